@@ -1,1 +1,5 @@
-int main() { return 1; }
+#include "ostrel.h"
+
+int main(int argc, char** argv) {
+    return ostrel::ostrel_main(argc, argv);
+}

@@ -1,0 +1,9 @@
+#include "gener/layouts.h"
+
+namespace ostrel {
+
+std::span<const efmt> layout_efmts() {
+    return {};
+}
+
+} // namespace ostrel
