@@ -1,0 +1,51 @@
+// The element codecs: each converts a fixed group of text values to a fixed group of image
+// bytes (encode) and back (decode).
+//
+// Encode gets the element's bytes, the values and their symbols, and reports every problem with
+// the symbols of the values concerned; it returns false when the element could not be written.
+// Decode reads the bytes and writes exactly one text value per symbol through the writer; it
+// returns false only when a check of the image failed.
+#pragma once
+
+#include "dec_writer.h"
+#include "util.h"
+
+#include <span>
+
+namespace ostrel {
+
+using txt_span = std::span<const char* const>;
+using sym_span = std::span<const usym_t>;
+
+bool bitfield_encode(int nbin, unsigned char* out, txt_span txt, sym_span usym, const char* templ);
+bool bitfield_decode(int nbin, const unsigned char* in, sym_span usym, dec_writer& w, const char* templ);
+// Number of values a bit template takes.
+int bitfield_values(const char* templ);
+
+bool const_uint_encode(int nbin, unsigned char* out, unsigned long value);
+bool const_uint_decode(int nbin, const unsigned char* in, unsigned long value);
+
+bool int_encode(int nbin, unsigned char* out, txt_span txt, sym_span usym);
+bool int_decode(int nbin, const unsigned char* in, sym_span usym, dec_writer& w);
+
+bool uint_encode(int nbin, unsigned char* out, txt_span txt, sym_span usym);
+bool uint_decode(int nbin, const unsigned char* in, sym_span usym, dec_writer& w);
+
+bool uint_bigendian_encode(int nbin, unsigned char* out, txt_span txt, sym_span usym);
+bool uint_bigendian_decode(int nbin, const unsigned char* in, sym_span usym, dec_writer& w);
+
+bool string_encode(int nbin, unsigned char* out, txt_span txt, sym_span usym, const char* charset);
+bool string_decode(int nbin, const unsigned char* in, sym_span usym, dec_writer& w, const char* charset);
+
+bool timer_const_encode(int nbin, unsigned char* out, txt_span txt, sym_span usym);
+bool timer_const_decode(int nbin, const unsigned char* in, sym_span usym, dec_writer& w);
+
+// Analog elements.
+bool aigain_encode(int nbin, unsigned char* out, txt_span txt, sym_span usym);
+bool aigain_decode(int nbin, const unsigned char* in, sym_span usym, dec_writer& w);
+bool aiprop_encode(int nbin, unsigned char* out, txt_span txt, sym_span usym, int alarm, int noalarm);
+bool aiprop_decode(int nbin, const unsigned char* in, sym_span usym, dec_writer& w, int alarm, int noalarm);
+bool ao_encode(int nbin, unsigned char* out, txt_span txt, sym_span usym);
+bool ao_decode(int nbin, const unsigned char* in, sym_span usym, dec_writer& w);
+
+} // namespace ostrel

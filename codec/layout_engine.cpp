@@ -1,0 +1,345 @@
+#include "layout_engine.h"
+
+#include "dec_writer.h"
+#include "elements.h"
+#include "tctx.h"
+#include "util.h"
+
+#include <algorithm>
+#include <cassert>
+#include <charconv>
+#include <cstring>
+
+namespace ostrel {
+
+namespace {
+
+// Expands the first brace range of `name` into `out`, recursing for further ranges.
+void expand_name(const std::string& name, int count, section_list& out) {
+    auto open = name.find('{');
+    if (open == std::string::npos) {
+        out.names.push_back(name);
+        out.entries.push_back({{}, count});
+        return;
+    }
+    auto dots = name.find("..", open);
+    auto close = name.find('}', open);
+    assert(dots != std::string::npos && close != std::string::npos && dots < close);
+    int from = std::stoi(name.substr(open + 1, dots - open - 1));
+    int to = std::stoi(name.substr(dots + 2, close - dots - 2));
+    int dir = from <= to ? 1 : -1;
+    for (int i = from;; i += dir) {
+        expand_name(name.substr(0, open) + std::to_string(i) + name.substr(close + 1), count, out);
+        if (i == to)
+            break;
+    }
+}
+
+std::string slot_label(unsigned offset) {
+    return std::to_string(offset) + ":2";
+}
+
+// A 16-bit little-endian number of the image; bytes beyond those read count as zero.
+unsigned image_u16(const unsigned char* image, unsigned size, unsigned offset) {
+    unsigned lo = offset < size ? image[offset] : 0;
+    unsigned hi = offset + 1 < size ? image[offset + 1] : 0;
+    return lo | hi << 8;
+}
+
+void align_even(tctx& ctx) {
+    if (ctx.pos & 1)
+        ++ctx.pos;
+}
+
+// Runs one step's codec on the element bytes.
+bool encode_element(const step& s, unsigned char* out, txt_span txt, sym_span usym) {
+    std::string arg(s.arg);
+    switch (s.kind) {
+    case codec::ident:
+        std::memset(out, 0, s.width);
+        std::memcpy(out, s.arg.data(), std::min<std::size_t>(s.arg.size(), s.width));
+        return true;
+    case codec::const_uint:
+        return const_uint_encode(s.width, out, s.constant);
+    case codec::bitfield:
+        return bitfield_encode(s.width, out, txt, usym, arg.c_str());
+    case codec::int_:
+        return int_encode(s.width, out, txt, usym);
+    case codec::uint:
+        return uint_encode(s.width, out, txt, usym);
+    case codec::uint_bigendian:
+        return uint_bigendian_encode(s.width, out, txt, usym);
+    case codec::string:
+        return string_encode(s.width, out, txt, usym, arg.c_str());
+    case codec::timer_const:
+        return timer_const_encode(s.width, out, txt, usym);
+    case codec::aigain:
+        return aigain_encode(s.width, out, txt, usym);
+    case codec::aiprop:
+        return aiprop_encode(s.width, out, txt, usym, s.alarm, s.noalarm);
+    case codec::ao:
+        return ao_encode(s.width, out, txt, usym);
+    }
+    return false;
+}
+
+bool decode_element(const step& s, const unsigned char* in, sym_span usym, dec_writer& w) {
+    std::string arg(s.arg);
+    switch (s.kind) {
+    case codec::ident:
+        return true; // read when the version was detected
+    case codec::const_uint:
+        return const_uint_decode(s.width, in, s.constant);
+    case codec::bitfield:
+        return bitfield_decode(s.width, in, usym, w, arg.c_str());
+    case codec::int_:
+        return int_decode(s.width, in, usym, w);
+    case codec::uint:
+        return uint_decode(s.width, in, usym, w);
+    case codec::uint_bigendian:
+        return uint_bigendian_decode(s.width, in, usym, w);
+    case codec::string:
+        return string_decode(s.width, in, usym, w, arg.c_str());
+    case codec::timer_const:
+        return timer_const_decode(s.width, in, usym, w);
+    case codec::aigain:
+        return aigain_decode(s.width, in, usym, w);
+    case codec::aiprop:
+        return aiprop_decode(s.width, in, usym, w, s.alarm, s.noalarm);
+    case codec::ao:
+        return ao_decode(s.width, in, usym, w);
+    }
+    return false;
+}
+
+// Gathers the step's values, runs its codec and places the element. False counts one error.
+bool encode_step(const step& s, stext& st, unsigned char* image) {
+    section_list sl = expand_sections(s.sections);
+    std::vector<usym_t> usym;
+    std::vector<const char*> txt;
+    prepare_usym(sl.entries, usym);
+    if (!prepare_text(st, sl.entries, txt))
+        return false;
+    if (s.npieces == 0)
+        return encode_element(s, image + s.offset, txt, usym);
+    unsigned char element[256] = {};
+    bool ok = encode_element(s, element, txt, usym);
+    for (unsigned i = 0; i < s.npieces; ++i) {
+        const piece& p = s.pieces[i];
+        std::memcpy(image + p.image_offset, element + p.element_offset, p.length);
+    }
+    return ok;
+}
+
+bool decode_step(const step& s, const unsigned char* image, dec_writer& w) {
+    section_list sl = expand_sections(s.sections);
+    std::vector<usym_t> usym;
+    prepare_usym(sl.entries, usym);
+    dec_printf_init(w, static_cast<int>(sl.entries.size()), sl.entries);
+    if (s.npieces == 0)
+        return decode_element(s, image + s.offset, usym, w);
+    unsigned char element[256] = {};
+    for (unsigned i = 0; i < s.npieces; ++i) {
+        const piece& p = s.pieces[i];
+        std::memcpy(element + p.element_offset, image + p.image_offset, p.length);
+    }
+    return decode_element(s, element, usym, w);
+}
+
+int encode_steps(std::span<const step> steps, stext& st, unsigned char* image) {
+    int errors = 0;
+    for (const step& s : steps)
+        errors += !encode_step(s, st, image);
+    return errors;
+}
+
+int decode_steps(std::span<const step> steps, const unsigned char* image, dec_writer& w) {
+    int errors = 0;
+    for (const step& s : steps)
+        errors += !decode_step(s, image, w);
+    return errors;
+}
+
+// Each text step; false ends the text area.
+bool encode_text_op(const text_op& op, stext& st, unsigned char* image, tctx& ctx, int& errors) {
+    switch (op.kind) {
+    case text_kind::slot:
+        align_even(ctx);
+        if (ctx.pos > 0xFFFF) {
+            std::string label = slot_label(op.slot);
+            eprintf("EEPROM error: Failed to write pointer (%s).", label.c_str());
+            ++errors; // counted; the text goes on
+        } else {
+            ulong_encode(2, image + op.slot, ctx.pos, {});
+        }
+        return true;
+    case text_kind::const_byte:
+        return tctx_putbyte(image, ctx, ctx.terminator);
+    case text_kind::simple:
+    case text_kind::chain:
+        break;
+    }
+    section_list sl = expand_sections(op.sections);
+    if (op.kind == text_kind::chain) {
+        std::vector<usym_t> usym;
+        std::vector<const char*> txt;
+        prepare_usym(sl.entries, usym);
+        return prepare_text(st, sl.entries, txt) && encode_text_chain(txt, usym, image, ctx);
+    }
+    for (std::size_t i = 0; i < sl.entries.size(); ++i) {
+        std::span<const tda> one(&sl.entries[i], 1);
+        std::vector<usym_t> usym;
+        std::vector<const char*> txt;
+        prepare_usym(one, usym);
+        if (!prepare_text(st, one, txt) || !encode_text_simple(txt, usym, image, ctx))
+            return false;
+    }
+    return true;
+}
+
+bool decode_text_op(const text_op& op, unsigned size, const unsigned char* image, tctx& ctx, dec_writer& w,
+                    int& errors) {
+    switch (op.kind) {
+    case text_kind::slot:
+        align_even(ctx);
+        if (image_u16(image, size, op.slot) != ctx.pos) {
+            std::string label = slot_label(op.slot);
+            eprintf("EEPROM decode error: bad pointer %s.", label.c_str());
+            ++errors;
+        }
+        return true;
+    case text_kind::const_byte:
+        return tctx_checkbyte(image, ctx, ctx.terminator);
+    case text_kind::simple:
+    case text_kind::chain:
+        break;
+    }
+    section_list sl = expand_sections(op.sections);
+    if (op.kind == text_kind::chain) {
+        std::vector<usym_t> usym;
+        prepare_usym(sl.entries, usym);
+        dec_printf_init(w, static_cast<int>(sl.entries.size()), sl.entries);
+        return decode_text_chain(usym, image, ctx, w);
+    }
+    for (std::size_t i = 0; i < sl.entries.size(); ++i) {
+        std::span<const tda> one(&sl.entries[i], 1);
+        std::vector<usym_t> usym;
+        prepare_usym(one, usym);
+        dec_printf_init(w, 1, one);
+        if (!decode_text_simple(usym, image, ctx, w))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+section_list expand_sections(std::string_view text) {
+    section_list out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == ' ') {
+            ++i;
+            continue;
+        }
+        std::size_t end = text.find(' ', i);
+        std::string_view word =
+            text.substr(i, end == std::string_view::npos ? std::string_view::npos : end - i);
+        i = end == std::string_view::npos ? text.size() : end;
+        int count = 1;
+        if (auto colon = word.rfind(':'); colon != std::string_view::npos) {
+            std::from_chars(word.data() + colon + 1, word.data() + word.size(), count);
+            word = word.substr(0, colon);
+        }
+        expand_name(std::string(word), count, out);
+    }
+    // Names are views into their own strings, set once the vector no longer moves.
+    for (std::size_t k = 0; k < out.entries.size(); ++k)
+        out.entries[k].name = out.names[k];
+    return out;
+}
+
+int step_values(const step& s) {
+    int n = 0;
+    for (const tda& t : expand_sections(s.sections).entries)
+        n += t.count;
+    return n;
+}
+
+int layout_encode(const layout& l, stext& st, unsigned& size, unsigned char* image) {
+    size = l.fixed_size;
+    int errors = encode_steps(l.fixed, st, image);
+
+    if (!l.text.empty()) {
+        tctx ctx;
+        tctx_init(ctx, l.fixed_size, l.text_end);
+        bool complete = true;
+        for (const text_op& op : l.text) {
+            if (!encode_text_op(op, st, image, ctx, errors)) {
+                ++errors;
+                complete = false;
+                break;
+            }
+        }
+        if (complete && ctx.pos > size)
+            size = ctx.pos;
+    }
+
+    if (!l.second.empty() || !l.sender_list.empty()) {
+        size = std::max(size, SECOND_BLOCK_END);
+        errors += encode_steps(l.second, st, image);
+        tctx list;
+        tctx_init(list, SECOND_BLOCK_END, SENDER_LIST_END);
+        list.terminator = 0x00;
+        list.charset = "ASCII";
+        if (!encode_text_any(st, l.sender_list, image, list))
+            ++errors;
+        size = std::max(size, list.pos);
+    }
+    return errors;
+}
+
+int layout_decode(const layout& l, unsigned size, const unsigned char* image, std::FILE* out) {
+    int errors = 0;
+    dec_writer w;
+    w.out = out;
+    if (size < l.fixed_size) {
+        eprintf("EEPROM decode error: Binary file too short.");
+        ++errors;
+    } else {
+        errors += decode_steps(l.fixed, image, w);
+    }
+
+    bool complete = true;
+    if (!l.text.empty()) {
+        tctx ctx;
+        tctx_init(ctx, l.fixed_size, std::min<unsigned>(size, l.text_end));
+        for (const text_op& op : l.text) {
+            if (!decode_text_op(op, size, image, ctx, w, errors)) {
+                ++errors;
+                complete = false;
+                break;
+            }
+        }
+    }
+
+    if (complete && (!l.second.empty() || !l.sender_list.empty())) {
+        if (size < SECOND_BLOCK_END) {
+            eprintf("EEPROM decode error: Binary file too short.");
+            ++errors;
+        } else {
+            errors += decode_steps(l.second, image, w);
+        }
+        tctx list;
+        tctx_init(list, SECOND_BLOCK_END, std::min(size, SENDER_LIST_END));
+        list.terminator = 0x00;
+        list.charset = "ASCII";
+        const tda entry[] = {{l.sender_list, -1}};
+        dec_printf_init(w, 1, entry);
+        if (!decode_text_list(image, l.sender_list, list, w))
+            ++errors;
+    }
+    return errors;
+}
+
+} // namespace ostrel
