@@ -1,0 +1,310 @@
+#include "frmMain.h"
+
+#include "editor/frmProject.h"
+#include "emulation/frmEmulation.h"
+#include "frmSettings.h"
+#include "messages.h"
+#include "nodelist.h"
+#include "runoServis.h"
+#include "settings.h"
+#include "simulation/frmSimulation.h"
+#include "ui_frmMain.h"
+
+#include <QCloseEvent>
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QProgressDialog>
+#include <QSerialPort>
+#include <QSettings>
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace {
+// Inter-byte time-outs of the link per connection type.
+constexpr int serialTimeoutMs = 2000;
+constexpr int tcpTimeoutMs = 10000;
+} // namespace
+
+frmMain::frmMain(QWidget* parent)
+    : QMainWindow(parent), ui(std::make_unique<Ui_frmMain>()), socket(std::make_unique<QTcpSocket>()) {
+    ui->setupUi(this);
+
+    connect(ui->btnSerial, &QRadioButton::clicked, this, &frmMain::updateButtons);
+    connect(ui->btnGPRS, &QRadioButton::clicked, this, &frmMain::updateButtons);
+    connect(ui->btnSimulation, &QPushButton::clicked, this, &frmMain::openSimulation);
+    connect(ui->btnProject, &QPushButton::clicked, this, &frmMain::openProject);
+    connect(ui->btnEmulation, &QPushButton::clicked, this, &frmMain::openEmulation);
+    connect(ui->btnExit, &QPushButton::clicked, this, &frmMain::close);
+    connect(ui->helpAboutAction, &QAction::triggered, this, &frmMain::about);
+    connect(ui->filePreferencesAction, &QAction::triggered, this, &frmMain::openSettings);
+    connect(ui->helpAbout_QtAction, &QAction::triggered, this, &frmMain::aboutQt);
+
+    updateConfig();
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::about() {
+    messages::about(this, tr("About Telvor"),
+                    tr("Version 2.1.0") + QLatin1Char('\n') +
+                        tr("Configuration, live I/O and modem simulation for the Runo GSM module.") +
+                        QLatin1Char('\n') + tr("Made by the Runo tools team."));
+}
+
+void frmMain::aboutQt() {
+    messages::aboutQt(this);
+}
+
+void frmMain::openProject() {
+    frmProject tool;
+    openTool(
+        tool, [&tool](auto... handOver) { tool.setCommParam(handOver...); }, false);
+}
+
+void frmMain::openEmulation() {
+    frmEmulation tool;
+    openTool(
+        tool, [&tool](auto... handOver) { tool.setCommParam(handOver...); }, true);
+}
+
+// Opens the connection chosen in the window, hands it to a new tool window, runs that window and
+// tears the connection down again: the link and the device belong to the main window.
+void frmMain::openTool(QDialog& tool, const SetCommParam& setCommParam, bool serialWithAdminPassword) {
+    Connection connection = openConnection();
+    if (connection.protocol == ProtocolTcp) {
+        auto link = std::make_unique<runoServis>(connection.device, ProtocolTcp, tcpTimeoutMs, &tool);
+        QString password;
+        const int level = askPassword(link.get(), &password);
+        if (level == 0 || level == 1) {
+            setCommParam(ProtocolTcp, link.get(), connection.stationName, socket.get(), password, level);
+            tool.exec();
+        } else {
+            messages::error(this, tr("Connection rejected. Please check the password."));
+        }
+        socket->close();
+    } else if (connection.protocol == ProtocolSerial) {
+        auto link = std::make_unique<runoServis>(connection.device, ProtocolSerial, serialTimeoutMs, &tool);
+        QString password;
+        if (serialWithAdminPassword)
+            loadSettings(nodeFileName, {.rootPassword = &password});
+        setCommParam(ProtocolSerial, link.get(), tr("Direct connection"), nullptr, password, 0);
+        tool.exec();
+        connection.port->close();
+    }
+}
+
+void frmMain::openSettings() {
+    // The dialog reloads the settings on "Apply"; store the selection first so it survives.
+    saveSettings();
+    frmSettings dialog;
+    connect(&dialog, &frmSettings::updateIPs, this, &frmMain::updateConfig);
+    dialog.exec();
+}
+
+void frmMain::updateConfig() {
+    bool isSelected = true;
+    QString lastNode;
+    loadSettings(nodeFileName, {.device = &device,
+                                .baudrate = &baudrate,
+                                .tcpPort = &tcpPort,
+                                .isSelected = &isSelected,
+                                .lastNode = &lastNode,
+                                .nodeList = ui->lstIP});
+    (isSelected ? ui->btnSerial : ui->btnGPRS)->setChecked(true);
+
+    if (!lastNode.isEmpty()) {
+        for (int i = 0; i < ui->lstIP->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = ui->lstIP->topLevelItem(i);
+            if (item->text(nodelist::AddressColumn) == lastNode) {
+                ui->lstIP->setCurrentItem(item);
+                break;
+            }
+        }
+    }
+    // Without a current node GPRS could never be chosen again, so the first node stands in for
+    // a last node that is no longer listed.
+    if (!ui->lstIP->currentItem() && ui->lstIP->topLevelItemCount() > 0) {
+        ui->lstIP->setCurrentItem(ui->lstIP->topLevelItem(0));
+    }
+
+    QTreeWidgetItem* current = ui->lstIP->currentItem();
+    if (current) {
+        current->setSelected(true);
+    } else {
+        ui->btnSerial->setChecked(true);
+    }
+    ui->btnGPRS->setEnabled(current != nullptr);
+    updateButtons();
+}
+
+void frmMain::updateButtons() {
+    // The simulator needs the serial port.
+    ui->btnSimulation->setEnabled(!ui->btnGPRS->isChecked());
+    ui->lstIP->setEnabled(ui->btnGPRS->isChecked());
+}
+
+void frmMain::SocketNotEstablished() {
+    notEstablished = true;
+}
+
+void frmMain::openSimulation() {
+    frmSimulation tool;
+    std::unique_ptr<QSerialPort> port = openSerialPort();
+    if (!port)
+        return;
+    tool.setCommParam(port.get());
+    tool.exec();
+    port->close();
+}
+
+void frmMain::reject() {
+    saveSettings();
+    QCoreApplication::quit();
+}
+
+void frmMain::saveSettings() {
+    QSettings settings;
+    settings.setValue(settingskeys::isSelected, ui->btnSerial->isChecked());
+    const QTreeWidgetItem* current = ui->lstIP->currentItem();
+    settings.setValue(settingskeys::lastNode, current ? current->text(nodelist::AddressColumn) : QString());
+}
+
+void frmMain::languageChange() {
+    ui->retranslateUi(this);
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    qDebug() << "close event";
+    saveSettings();
+    event->accept();
+    QCoreApplication::quit();
+}
+
+void frmMain::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange)
+        languageChange();
+    QMainWindow::changeEvent(event);
+}
+
+frmMain::Connection frmMain::openConnection() {
+    if (ui->btnGPRS->isChecked())
+        return openTcpConnection();
+    if (ui->btnSerial->isChecked()) {
+        if (std::unique_ptr<QSerialPort> port = openSerialPort()) {
+            QIODevice* opened = port.get();
+            return {ProtocolSerial, opened, std::move(port), {}};
+        }
+    }
+    return {};
+}
+
+// Connects the process-wide socket to the current node while a modal progress dialog offers to
+// abort; gives up after connectTimeoutMs.
+frmMain::Connection frmMain::openTcpConnection() {
+    const QTreeWidgetItem* node = ui->lstIP->currentItem();
+    if (!node) {
+        messages::error(this, tr("Please choose a GPRS node."));
+        return {};
+    }
+    bool isNumber = false;
+    const uint port = tcpPort.toUInt(&isNumber);
+    if (!isNumber || port == 0 || port > 65535) {
+        messages::error(this, tr("The TCP port \"%1\" is not a port number. Please correct it in "
+                                 "Settings, Preferences.")
+                                  .arg(tcpPort));
+        return {};
+    }
+    const QString host = node->text(nodelist::AddressColumn);
+
+    QProgressDialog progress(tr("Connecting to %1").arg(host), tr("Abort"), 0, connectTimeoutMs, this);
+    progress.setWindowTitle(tr("TCP connection"));
+    progress.setObjectName(QStringLiteral("progress"));
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(0);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+
+    QEventLoop wait;
+    bool cancelled = false;
+    auto cancel = [&] {
+        cancelled = true;
+        wait.quit();
+    };
+    connect(&progress, &QProgressDialog::canceled, &wait, cancel);
+    connect(&progress, &QDialog::rejected, &wait, cancel);
+    connect(socket.get(), &QTcpSocket::connected, &wait, &QEventLoop::quit);
+    connect(socket.get(), &QTcpSocket::errorOccurred, &wait, &QEventLoop::quit);
+
+    notEstablished = false;
+    QTimer connectTimer;
+    connectTimer.setSingleShot(true);
+    connect(&connectTimer, &QTimer::timeout, this, &frmMain::SocketNotEstablished);
+    connect(&connectTimer, &QTimer::timeout, &wait, &QEventLoop::quit);
+
+    QElapsedTimer elapsed;
+    QTimer tick;
+    connect(&tick, &QTimer::timeout, &progress, [&] {
+        progress.setValue(static_cast<int>(std::min<qint64>(elapsed.elapsed(), connectTimeoutMs)));
+    });
+
+    if (socket->state() != QAbstractSocket::UnconnectedState)
+        socket->abort();
+    socket->connectToHost(host, static_cast<quint16>(port), QIODevice::ReadWrite);
+    elapsed.start();
+    connectTimer.start(connectTimeoutMs);
+    tick.start(100);
+    progress.setValue(0);
+    const auto state = socket->state();
+    if (state != QAbstractSocket::ConnectedState && state != QAbstractSocket::UnconnectedState)
+        wait.exec();
+    tick.stop();
+    progress.close();
+
+    if (socket->state() == QAbstractSocket::ConnectedState) {
+        return {ProtocolTcp, socket.get(), nullptr, node->text(nodelist::NameColumn)};
+    }
+    const QString reason = notEstablished
+                               ? tr("No connection within %1 seconds.").arg(connectTimeoutMs / 1000.0)
+                               : socket->errorString();
+    socket->abort();
+    if (cancelled)
+        return {};
+    messages::error(this, tr("Could not open TCP/IP connection."), reason);
+    return {};
+}
+
+std::unique_ptr<QSerialPort> frmMain::openSerialPort() {
+    auto port = std::make_unique<QSerialPort>(device);
+    port->setObjectName(QStringLiteral("serial port"));
+    if (baudrate != QLatin1String("9600") && baudrate != QLatin1String("19200")) {
+        qWarning() << "unknown baud rate" << baudrate << "- using 19200";
+    }
+    port->setBaudRate(baudrate == QLatin1String("9600") ? QSerialPort::Baud9600 : QSerialPort::Baud19200);
+    port->setDataBits(QSerialPort::Data8);
+    port->setParity(QSerialPort::NoParity);
+    port->setStopBits(QSerialPort::OneStop);
+    port->setFlowControl(QSerialPort::NoFlowControl);
+    // QSerialPort reads without an OS buffer of its own choosing; it refuses QIODevice::Unbuffered.
+    if (!port->open(QIODevice::ReadWrite)) {
+        messages::error(this, tr("Could not open serial device %1.").arg(device), port->errorString());
+        return nullptr;
+    }
+    return port;
+}
+
+int frmMain::askPassword(runoServis* link, QString* password) {
+    QString stored;
+    loadSettings(nodeFileName, {.rootPassword = &stored});
+    if (stored.isEmpty())
+        loadSettings(nodeFileName, {.userPassword = &stored});
+    if (!stored.isEmpty()) {
+        *password = stored;
+    } else {
+        const auto typed = messages::askText(this, tr("Password"), tr("Enter password"), QLineEdit::Password);
+        if (!typed || typed->isEmpty())
+            return -1;
+        *password = *typed;
+    }
+    return link->login(*password);
+}

@@ -1,0 +1,100 @@
+#include "messages.h"
+
+#include <QCoreApplication>
+#include <QInputDialog>
+
+namespace messages {
+namespace {
+
+Responder& responder() {
+    static Responder installed;
+    return installed;
+}
+
+QMessageBox::Icon iconOf(Kind kind) {
+    switch (kind) {
+    case Kind::Critical:
+        return QMessageBox::Critical;
+    case Kind::Warning:
+        return QMessageBox::Warning;
+    case Kind::Question:
+        return QMessageBox::Question;
+    default:
+        return QMessageBox::Information;
+    }
+}
+
+QMessageBox::StandardButton show(QWidget* parent, const Box& box) {
+    if (responder())
+        return responder()(box).button;
+    QMessageBox dialog(iconOf(box.kind), box.title, box.text, box.buttons, parent);
+    if (!box.detail.isEmpty())
+        dialog.setInformativeText(box.detail);
+    return static_cast<QMessageBox::StandardButton>(dialog.exec());
+}
+
+} // namespace
+
+void setResponder(Responder installed) {
+    responder() = std::move(installed);
+}
+
+void error(QWidget* parent, const QString& text, const QString& detail) {
+    show(parent, {.kind = Kind::Critical,
+                  .title = QCoreApplication::translate("messages", "Error"),
+                  .text = text,
+                  .detail = detail});
+}
+
+void warning(QWidget* parent, const QString& text, const QString& detail) {
+    show(parent, {.kind = Kind::Warning,
+                  .title = QCoreApplication::translate("messages", "Warning"),
+                  .text = text,
+                  .detail = detail});
+}
+
+void information(QWidget* parent, const QString& title, const QString& text) {
+    show(parent, {.kind = Kind::Information, .title = title, .text = text});
+}
+
+QMessageBox::StandardButton question(QWidget* parent, const QString& title, const QString& text,
+                                     QMessageBox::StandardButtons buttons) {
+    return show(parent, {.kind = Kind::Question, .title = title, .text = text, .buttons = buttons});
+}
+
+void about(QWidget* parent, const QString& title, const QString& text) {
+    if (responder()) {
+        responder()({.kind = Kind::About, .title = title, .text = text});
+        return;
+    }
+    QMessageBox::about(parent, title, text);
+}
+
+void aboutQt(QWidget* parent) {
+    if (responder()) {
+        responder()({.kind = Kind::AboutQt, .title = QCoreApplication::translate("messages", "About Qt")});
+        return;
+    }
+    QMessageBox::aboutQt(parent);
+}
+
+std::optional<QString> askText(QWidget* parent, const QString& title, const QString& label,
+                               QLineEdit::EchoMode echo, const QString& initial) {
+    if (responder()) {
+        const Answer answer = responder()({.kind = Kind::TextInput,
+                                           .title = title,
+                                           .text = label,
+                                           .buttons = QMessageBox::Ok | QMessageBox::Cancel,
+                                           .echo = echo});
+        if (answer.button != QMessageBox::Ok)
+            return std::nullopt;
+        return answer.text;
+    }
+    bool accepted = false;
+    const QString text = QInputDialog::getText(parent, title, label, echo, initial, &accepted);
+    if (!accepted)
+        return std::nullopt;
+    return text;
+}
+
+} // namespace messages

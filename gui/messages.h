@@ -1,0 +1,55 @@
+#pragma once
+
+// Every message box and one-line question of Telvor goes through here, so that a test can see
+// what was asked (kind, title, text) and answer it without running a real modal loop.
+
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace messages {
+
+enum class Kind { Critical, Warning, Information, Question, About, AboutQt, TextInput };
+
+// What is about to be shown.
+struct Box {
+    Kind kind = Kind::Information;
+    QString title = {};
+    QString text = {};   // the message, or the label of a text question
+    QString detail = {}; // the system's reason, shown under the message; may be empty
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    QLineEdit::EchoMode echo = QLineEdit::Normal; // text questions only
+};
+
+// How it was answered: the button pressed and, for a text question, the text entered
+// (QMessageBox::Ok or QMessageBox::Cancel).
+struct Answer {
+    QMessageBox::StandardButton button = QMessageBox::Ok;
+    QString text = {};
+};
+
+// While a responder is set, nothing is shown: the responder sees every box and answers it.
+using Responder = std::function<Answer(const Box&)>;
+void setResponder(Responder responder);
+
+// A critical box titled "Error".
+void error(QWidget* parent, const QString& text, const QString& detail = {});
+// A warning box titled "Warning".
+void warning(QWidget* parent, const QString& text, const QString& detail = {});
+void information(QWidget* parent, const QString& title, const QString& text);
+QMessageBox::StandardButton question(QWidget* parent, const QString& title, const QString& text,
+                                     QMessageBox::StandardButtons buttons = QMessageBox::Yes |
+                                                                            QMessageBox::No);
+void about(QWidget* parent, const QString& title, const QString& text);
+void aboutQt(QWidget* parent);
+
+// A one-line text question; nothing when the user cancels.
+std::optional<QString> askText(QWidget* parent, const QString& title, const QString& label,
+                               QLineEdit::EchoMode echo = QLineEdit::Normal, const QString& initial = {});
+
+} // namespace messages
