@@ -1,0 +1,66 @@
+// runo-bench: a stand-in Runo module for tests and demos (see --help).
+
+#include "benchModule.h"
+#include "benchTransport.h"
+
+#include <csignal>
+#include <cstdio>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+int serveTcp(BenchModule& module, const BenchOptions& options) {
+    std::string error;
+    int port = 0;
+    const int listener = listenOnLoopback(options.tcpPort, port, error);
+    if (listener < 0) {
+        std::fprintf(stderr, "runo-bench: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("listening on 127.0.0.1:%d\n", port);
+    std::fflush(stdout);
+    for (;;) {
+        const int connection = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (connection < 0)
+            continue;
+        Wire wire(connection, options);
+        module.serve(wire, true);
+        ::close(connection);
+    }
+}
+
+int serveSerial(BenchModule& module, const BenchOptions& options) {
+    std::string error;
+    PseudoTerminal terminal;
+    if (!openPseudoTerminal(terminal, error)) {
+        std::fprintf(stderr, "runo-bench: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("serial on %s\n", terminal.path.c_str());
+    std::fflush(stdout);
+    Wire wire(terminal.master, options);
+    module.serve(wire, false);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    BenchOptions options;
+    std::string error;
+    switch (parseBenchOptions(std::span(argv, std::size_t(argc)), options, error)) {
+    case BenchCommandLine::Help:
+        std::fputs(benchUsage, stdout);
+        return 0;
+    case BenchCommandLine::Error:
+        std::fprintf(stderr, "runo-bench: %s (see runo-bench --help)\n", error.c_str());
+        return 2;
+    case BenchCommandLine::Run:
+        break;
+    }
+    std::signal(SIGPIPE, SIG_IGN); // a peer that goes away mid-reply ends its session, not the bench
+    BenchModule module(options);
+    return options.serial ? serveSerial(module, options) : serveTcp(module, options);
+}

@@ -1,0 +1,72 @@
+#pragma once
+// The link to one Runo module over an open serial port or TCP socket.
+//
+// Every operation is synchronous for its caller but keeps the event loop running while it waits
+// for the module: the wait is a local QEventLoop woken by the device's readyRead, the time-out
+// timer and stopLink(), so an idle wait costs no CPU. Progress, time-outs and errors are posted
+// to `receiver` as MyEvent notices (MyEvent.h). Results: 0 or a positive value on success, -1 on
+// failure.
+//
+// Do not start a link operation from a slot connected to the device's readyRead: Qt does not emit
+// readyRead again inside it, so the wait would only end by its time-out.
+
+#include <QObject>
+#include <QString>
+
+class QEventLoop;
+class QIODevice;
+class QTimer;
+
+enum LinkProtocol {
+    ProtocolSerial = 1, // direct serial line: no login, data in clear
+    ProtocolTcp = 2,    // GPRS node: salt and XTEA login, enciphered transfers
+};
+
+class runoServis : public QObject {
+    Q_OBJECT
+
+public:
+    // The link neither opens, closes nor deletes `device`; it must stay alive as long as the link.
+    // timeoutMs: 2000 on a serial port, 10000 on TCP.
+    runoServis(QIODevice* device, int protocol, int timeoutMs, QObject* receiver);
+
+    QIODevice* device; // the open serial port or TCP socket; not owned
+    QTimer* timer;     // single-shot inter-byte time-out, connected to timerExpired(); owned
+    int timeoutMs;     // time allowed between two received bytes
+    int protocol;      // ProtocolSerial or ProtocolTcp
+    QObject* receiver; // the window that gets the notices; may be null
+
+    // Discards whatever the device has already received, so that stale bytes are never taken
+    // for the reply to the next command. Never waits longer than about 100 ms.
+    static void flushInput(QIODevice* device);
+
+    // Reads exactly n bytes into buffer. The time-out counts from the last byte received.
+    // Returns n, or -1 on a time-out or stopLink() (the bytes that did arrive stay in buffer).
+    int readBytes(int n, char* buffer);
+
+    // Ends a pending readBytes() with -1; the live I/O window calls it when it closes.
+    void stopLink();
+
+    // TCP handshake: answers the module's salt with the XTEA key of `password`. Returns the access
+    // level the module grants (0 administrator, 1 user; other digits are possible), -1 otherwise.
+    int login(QString password);
+
+    // "#F": appends the module's firmware version, EEPROM version and model to the three texts.
+    // Returns 0, or -1 on a time-out or a reply that does not fit the reply buffer.
+    int readVersion(QString& firmware, QString& eeprom, QString& model);
+
+    // Texts carried by the notices; one link exists at a time, each notice overwrites its text.
+    static QString progressText;
+    static QString lastErrorText;
+
+public slots:
+    void timerExpired();
+
+private:
+    bool sendBytes(const char* bytes, int count);
+    void raiseError(const QString& text);
+    void postNotice(int eventType, QString* text);
+
+    bool timedOut = false;
+    QEventLoop* waitLoop = nullptr; // the loop of the readBytes() now waiting, if any
+};

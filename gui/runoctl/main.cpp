@@ -1,0 +1,37 @@
+// runoctl: a command-line front end on the module link, for scripts and for technicians who
+// provision many modules (see --help).
+
+#include "commands.h"
+#include "moduleConnection.h"
+#include "noticePrinter.h"
+#include "runoctlOptions.h"
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("runo.link.debug=false")); // traces are for Telvor's log
+
+    RunoctlOptions options;
+    QString error;
+    switch (parseRunoctlOptions(QCoreApplication::arguments(), options, error)) {
+    case RunoctlCommandLine::Help:
+        std::fputs(runoctlUsage, stdout);
+        return ExitSuccess;
+    case RunoctlCommandLine::Error:
+        return reportFailure(ExitUsage, error + QStringLiteral(" (see runoctl --help)"));
+    case RunoctlCommandLine::Run:
+        break;
+    }
+    if (!checkCommand(options.command, options.commandArguments, error))
+        return reportFailure(ExitUsage, error + QStringLiteral(" (see runoctl --help)"));
+
+    NoticePrinter printer;
+    ModuleConnection connection;
+    if (const int status = connection.open(options, printer); status != ExitSuccess)
+        return status;
+    return runCommand(options, connection, printer);
+}

@@ -1,0 +1,103 @@
+#include "moduleConnection.h"
+
+#include "noticePrinter.h"
+
+#include <QSerialPort>
+#include <QTcpSocket>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int SerialTimeoutMs = 2000;
+constexpr int TcpTimeoutMs = 10000;
+
+// Asks on the terminal with the echo off; false when standard input is not a terminal.
+bool askPassword(QString& password) {
+    if (::isatty(STDIN_FILENO) != 1)
+        return false;
+    termios saved{};
+    ::tcgetattr(STDIN_FILENO, &saved);
+    termios silent = saved;
+    silent.c_lflag &= ~tcflag_t(ECHO);
+    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &silent);
+    std::fputs("Password: ", stderr);
+    std::fflush(stderr);
+    std::string line;
+    std::getline(std::cin, line);
+    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+    std::fputc('\n', stderr);
+    password = QString::fromLocal8Bit(line);
+    return true;
+}
+
+// The TCP password from the environment variable the options name, or from the terminal.
+int obtainPassword(const RunoctlOptions& options, QString& password) {
+    if (!options.passwordEnv.isEmpty()) {
+        const QByteArray name = options.passwordEnv.toLocal8Bit();
+        if (!qEnvironmentVariableIsSet(name.constData()))
+            return reportFailure(
+                ExitUsage, QStringLiteral("the environment variable %1 is not set").arg(options.passwordEnv));
+        password = qEnvironmentVariable(name.constData());
+    } else if (!askPassword(password)) {
+        return reportFailure(ExitUsage,
+                             QStringLiteral("no password: give --password-env NAME or run on a terminal"));
+    }
+    if (password.isEmpty())
+        return reportFailure(ExitUsage, QStringLiteral("the password is empty"));
+    return ExitSuccess;
+}
+
+} // namespace
+
+ModuleConnection::~ModuleConnection() {
+    servis.reset();
+    if (device)
+        device->close();
+}
+
+int ModuleConnection::open(const RunoctlOptions& options, NoticePrinter& printer) {
+    return options.tcp ? openTcp(options, printer) : openSerial(options, printer);
+}
+
+int ModuleConnection::openTcp(const RunoctlOptions& options, NoticePrinter& printer) {
+    if (const int status = obtainPassword(options, secret); status != ExitSuccess)
+        return status;
+    const int timeoutMs = options.timeoutMs > 0 ? options.timeoutMs : TcpTimeoutMs;
+    auto socket = std::make_unique<QTcpSocket>();
+    socket->connectToHost(options.host, options.port);
+    if (!socket->waitForConnected(TcpTimeoutMs))
+        return reportFailure(ExitFailed, QStringLiteral("cannot connect to %1:%2: %3")
+                                             .arg(options.host)
+                                             .arg(options.port)
+                                             .arg(socket->errorString()));
+    device = std::move(socket);
+    servis = std::make_unique<runoServis>(device.get(), ProtocolTcp, timeoutMs, &printer);
+    const int level = servis->login(secret);
+    if (level == 0 || level == 1)
+        return ExitSuccess;
+    return reportFailure(ExitFailed, QStringLiteral("login: %1")
+                                         .arg(printer.failureReason(
+                                             timeoutMs, QStringLiteral("rejected; check the password"))));
+}
+
+int ModuleConnection::openSerial(const RunoctlOptions& options, NoticePrinter& printer) {
+    auto port = std::make_unique<QSerialPort>(options.serialDevice);
+    port->setBaudRate(options.baud);
+    port->setDataBits(QSerialPort::Data8);
+    port->setParity(QSerialPort::NoParity);
+    port->setStopBits(QSerialPort::OneStop);
+    port->setFlowControl(QSerialPort::NoFlowControl);
+    if (!port->open(QIODevice::ReadWrite))
+        return reportFailure(ExitFailed, QStringLiteral("cannot open serial device %1: %2")
+                                             .arg(options.serialDevice, port->errorString()));
+    device = std::move(port);
+    servis = std::make_unique<runoServis>(
+        device.get(), ProtocolSerial, options.timeoutMs > 0 ? options.timeoutMs : SerialTimeoutMs, &printer);
+    return ExitSuccess;
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The connection runoctl works on: the device the options name, the link on it and, on TCP, the
+// login.
+
+#include "runoServis.h"
+#include "runoctlOptions.h"
+
+#include <QIODevice>
+
+#include <memory>
+
+class NoticePrinter;
+
+class ModuleConnection {
+public:
+    ~ModuleConnection();
+
+    // Opens the device, builds the link and logs in on TCP. Returns ExitSuccess, or the exit status
+    // after the one-line message has been printed.
+    int open(const RunoctlOptions& options, NoticePrinter& printer);
+
+    runoServis& link() { return *servis; }
+    const QString& password() const { return secret; } // the TCP password; empty on a serial line
+
+private:
+    int openTcp(const RunoctlOptions& options, NoticePrinter& printer);
+    int openSerial(const RunoctlOptions& options, NoticePrinter& printer);
+
+    std::unique_ptr<QIODevice> device;
+    std::unique_ptr<runoServis> servis;
+    QString secret;
+};

@@ -1,0 +1,106 @@
+#include "runoctlOptions.h"
+
+#include <QCommandLineParser>
+
+const char* const runoctlUsage = R"(Usage: runoctl (--tcp HOST:PORT | --serial DEVICE [--baud 9600|19200])
+               [--password-env NAME] [--timeout MS] COMMAND
+
+Talks to one Runo module over its GPRS node (TCP) or a direct serial line.
+
+Connection:
+  --tcp HOST:PORT     the module's GPRS node; the module asks for a password
+  --serial DEVICE     a direct serial line, for example /dev/ttyUSB0
+  --baud RATE         9600 or 19200 (default 19200), serial line only
+  --password-env NAME read the TCP password from the environment variable NAME;
+                      without it the password is asked on the terminal. It is
+                      never taken from the command line, where others could see it.
+  --timeout MS        time allowed between two bytes of a reply (default 2000 on
+                      a serial line, 10000 on TCP)
+
+Commands:
+  version             print the model, the firmware version and the EEPROM version
+
+Exit status: 0 success, 1 the operation failed (a one-line message says why),
+2 a usage error.
+)";
+
+namespace {
+
+// HOST:PORT, the port from 1 to 65535.
+bool parseHostPort(const QString& text, QString& host, quint16& port) {
+    const int colon = text.lastIndexOf(QLatin1Char(':'));
+    if (colon <= 0)
+        return false;
+    bool ok = false;
+    const uint number = text.mid(colon + 1).toUInt(&ok);
+    if (!ok || number == 0 || number > 65535)
+        return false;
+    host = text.left(colon);
+    port = quint16(number);
+    return true;
+}
+
+} // namespace
+
+RunoctlCommandLine parseRunoctlOptions(const QStringList& arguments, RunoctlOptions& options,
+                                       QString& error) {
+    QCommandLineParser parser;
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    const QCommandLineOption help(QStringList{"h", "help"});
+    const QCommandLineOption tcp("tcp", QString(), "HOST:PORT");
+    const QCommandLineOption serial("serial", QString(), "DEVICE");
+    const QCommandLineOption baud("baud", QString(), "RATE");
+    const QCommandLineOption passwordEnv("password-env", QString(), "NAME");
+    const QCommandLineOption timeout("timeout", QString(), "MS");
+    parser.addOptions({help, tcp, serial, baud, passwordEnv, timeout});
+
+    if (!parser.parse(arguments)) {
+        error = parser.errorText();
+        return RunoctlCommandLine::Error;
+    }
+    if (parser.isSet(help))
+        return RunoctlCommandLine::Help;
+
+    if (parser.isSet(tcp) == parser.isSet(serial)) {
+        error = QStringLiteral("give either --tcp HOST:PORT or --serial DEVICE");
+        return RunoctlCommandLine::Error;
+    }
+    options.tcp = parser.isSet(tcp);
+    if (options.tcp && !parseHostPort(parser.value(tcp), options.host, options.port)) {
+        error = QStringLiteral("--tcp wants HOST:PORT with a port from 1 to 65535, not \"%1\"")
+                    .arg(parser.value(tcp));
+        return RunoctlCommandLine::Error;
+    }
+    options.serialDevice = parser.value(serial);
+    if (parser.isSet(baud)) {
+        if (options.tcp) {
+            error = QStringLiteral("--baud is for a serial line only");
+            return RunoctlCommandLine::Error;
+        }
+        const QString rate = parser.value(baud);
+        if (rate != QLatin1String("9600") && rate != QLatin1String("19200")) {
+            error = QStringLiteral("--baud is 9600 or 19200, not \"%1\"").arg(rate);
+            return RunoctlCommandLine::Error;
+        }
+        options.baud = rate.toInt();
+    }
+    options.passwordEnv = parser.value(passwordEnv);
+    if (parser.isSet(timeout)) {
+        bool ok = false;
+        options.timeoutMs = parser.value(timeout).toInt(&ok);
+        if (!ok || options.timeoutMs < 1 || options.timeoutMs > 3600000) {
+            error = QStringLiteral("--timeout wants milliseconds from 1 to 3600000, not \"%1\"")
+                        .arg(parser.value(timeout));
+            return RunoctlCommandLine::Error;
+        }
+    }
+
+    const QStringList positional = parser.positionalArguments();
+    if (positional.isEmpty()) {
+        error = QStringLiteral("say what to do: a COMMAND such as version");
+        return RunoctlCommandLine::Error;
+    }
+    options.command = positional.first();
+    options.commandArguments = positional.mid(1);
+    return RunoctlCommandLine::Run;
+}

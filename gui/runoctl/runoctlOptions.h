@@ -1,0 +1,26 @@
+#pragma once
+// The command line of runoctl.
+
+#include <QString>
+#include <QStringList>
+
+enum ExitStatus { ExitSuccess = 0, ExitFailed = 1, ExitUsage = 2 };
+
+struct RunoctlOptions {
+    bool tcp = false;
+    QString host;
+    quint16 port = 0;
+    QString serialDevice;
+    int baud = 19200;
+    QString passwordEnv; // the environment variable that holds the password, if given
+    int timeoutMs = 0;   // 0: the link's usual time-out for the transport
+    QString command;
+    QStringList commandArguments;
+};
+
+enum class RunoctlCommandLine { Run, Help, Error };
+
+// Fills `options`; on Error, `error` says what is wrong.
+RunoctlCommandLine parseRunoctlOptions(const QStringList& arguments, RunoctlOptions& options, QString& error);
+
+extern const char* const runoctlUsage;

@@ -1,0 +1,74 @@
+#pragma once
+// Test fixture: a real runo-bench process, a real TCP socket or pseudo-terminal to it, and a
+// runoServis on that device whose notices are recorded.
+
+#include "runoServis.h"
+
+#include <QList>
+#include <QObject>
+#include <QProcess>
+#include <QStringList>
+
+#include <memory>
+
+struct Notice {
+    int type;
+    QString text; // the carried text as it was when the notice was handled
+};
+
+class NoticeRecorder : public QObject {
+public:
+    QList<Notice> notices;
+
+    int count(int type) const;
+    QStringList texts(int type) const;
+
+protected:
+    bool event(QEvent* event) override;
+};
+
+// A runo-bench process; the first line it prints says where it listens.
+class BenchProcess {
+public:
+    ~BenchProcess();
+
+    // Starts runo-bench with the arguments and waits for its first line; false with `failure` set.
+    bool start(const QStringList& arguments);
+
+    quint16 port = 0;   // with --tcp
+    QString serialPath; // with --serial
+    QString failure;
+
+private:
+    QProcess process;
+};
+
+class BenchLink {
+public:
+    ~BenchLink();
+
+    // transport: "tcp" or "serial". Starts the bench with `benchArguments` and the transport's
+    // option, opens the device and builds the link on it. False with `failure` set.
+    bool open(const QString& transport, const QStringList& benchArguments, int timeoutMs);
+    // open(), then on TCP the login with the bench's default administrator password.
+    bool openReady(const QString& transport, const QStringList& benchArguments, int timeoutMs);
+
+    BenchProcess bench;
+    std::unique_ptr<QIODevice> device;
+    NoticeRecorder recorder;
+    std::unique_ptr<runoServis> link;
+    QString failure;
+};
+
+// Collects the link's trace lines while it lives.
+class TraceCapture {
+public:
+    TraceCapture();
+    ~TraceCapture();
+    QStringList lines;
+    QtMessageHandler previous; // gets every other message
+};
+
+// The default passwords of runo-bench.
+inline const QString BenchAdminPassword = QStringLiteral("admin");
+inline const QString BenchUserPassword = QStringLiteral("user");

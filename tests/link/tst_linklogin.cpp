@@ -1,0 +1,66 @@
+// The TCP handshake against runo-bench: salt, XTEA answer and the module's verdict.
+
+#include "MyEvent.h"
+#include "benchFixture.h"
+
+#include <QTest>
+
+class tst_linklogin : public QObject {
+    Q_OBJECT
+
+private slots:
+    void login_data();
+    void login();
+};
+
+void tst_linklogin::login_data() {
+    QTest::addColumn<QStringList>("benchArguments");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<int>("timeoutMs");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<QString>("trace");
+    QTest::addColumn<int>("timeoutNotices");
+
+    const int quick = 400;
+    QTest::newRow("administrator") << QStringList() << BenchAdminPassword << quick << 0 << QString() << 0;
+    QTest::newRow("user") << QStringList() << BenchUserPassword << quick << 1 << QString() << 0;
+    QTest::newRow("level other than 0 and 1 is passed on")
+        << QStringList{"--user-level", "2"} << BenchUserPassword << quick << 2 << QString() << 0;
+    QTest::newRow("wrong password") << QStringList() << "nimda" << quick << -1 << "rejected" << 0;
+    QTest::newRow("three characters, padded with spaces")
+        << QStringList{"--admin-password", "abc"} << "abc" << quick << 0 << QString() << 0;
+    QTest::newRow("only the first sixteen characters count")
+        << QStringList{"--admin-password", "0123456789abcdef"} << "0123456789abcdefXYZ" << quick << 0
+        << QString() << 0;
+    // Seven gaps of 250 ms take longer than the time-out; only the gap between bytes counts.
+    QTest::newRow("slow salt") << QStringList{"--byte-delay", "250"} << BenchAdminPassword << 1500 << 0
+                               << QString() << 0;
+    QTest::newRow("seven salt bytes, then silence")
+        << QStringList{"--short-salt", "7"} << BenchAdminPassword << quick << -1
+        << "error, only -1 chars of salt received..." << 1;
+    QTest::newRow("no salt at all") << QStringList{"--short-salt", "0"} << BenchAdminPassword << quick << -1
+                                    << "error, only -1 chars of salt received..." << 1;
+    QTest::newRow("\">A\" then silence") << QStringList{"--silent-after", "10"} << BenchAdminPassword << quick
+                                         << -1 << "timed out, chars: -1" << 1;
+}
+
+void tst_linklogin::login() {
+    QFETCH(QStringList, benchArguments);
+    QFETCH(QString, password);
+    QFETCH(int, timeoutMs);
+    QFETCH(int, level);
+    QFETCH(QString, trace);
+    QFETCH(int, timeoutNotices);
+
+    BenchLink bench;
+    QVERIFY2(bench.open("tcp", benchArguments, timeoutMs), qPrintable(bench.failure));
+    TraceCapture traces;
+    QCOMPARE(bench.link->login(password), level);
+    if (!trace.isEmpty())
+        QVERIFY2(traces.lines.contains(trace), qPrintable(traces.lines.join(" | ")));
+    QCoreApplication::sendPostedEvents(&bench.recorder);
+    QCOMPARE(bench.recorder.count(EventTimeout), timeoutNotices);
+}
+
+QTEST_GUILESS_MAIN(tst_linklogin)
+#include "tst_linklogin.moc"
