@@ -22,12 +22,16 @@ template <const layout& L> constexpr efmt row() {
     return {L.version, encode<L>, decode<L>};
 }
 
+// Sorted by byte-wise comparison of the version, for binary search.
 const std::array table = {
-    row<layout_2_2>(),
+    row<layout_vzor>(), row<layout_1_1>(), row<layout_1_2>(), row<layout_1_3>(), row<layout_1_4>(),
+    row<layout_1_5>(),  row<layout_1_6>(), row<layout_1_7>(), row<layout_1_8>(), row<layout_1_9>(),
+    row<layout_2_0>(),  row<layout_2_1>(), row<layout_2_2>(),
 };
 
 const std::array<const layout*, table.size()> layouts = {
-    &layout_2_2,
+    &layout_vzor, &layout_1_1, &layout_1_2, &layout_1_3, &layout_1_4, &layout_1_5, &layout_1_6,
+    &layout_1_7,  &layout_1_8, &layout_1_9, &layout_2_0, &layout_2_1, &layout_2_2,
 };
 
 } // namespace

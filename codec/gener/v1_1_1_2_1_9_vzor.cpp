@@ -1,0 +1,56 @@
+// The oldest layouts 1.1 and 1.2 (two phone numbers, an analog output, inputs sharing one
+// gain), the fixed-size 1.9 and the sample layout.
+#include "gener/common.h"
+#include "gener/versions.h"
+
+namespace ostrel {
+
+namespace {
+
+constexpr std::array<step, 6> contacts = {
+    str(14, 8, "heslo", "CP437, GSM"),
+    str(22, 8, "pin"),
+    str(30, 16, "smsc"),
+    str(46, 16, "phone0"),
+    str(62, 16, "phone1"),
+    ao(78, "ao_uof ao_kor ao_format"),
+};
+
+// Only input 0 has alarm limits; its limits lie behind the other inputs' scaling.
+constexpr std::array<step, 1> inputs_1_1 = {
+    aiprop(29,
+           "ai_uof_0 ai_kor_0 ai_format_0 alarm_0_lo alarm_0_hi "
+           "ai_uof_1 ai_kor_1 ai_format_1 ai_uof_2 ai_kor_2 ai_format_2 "
+           "ai_uof_3 ai_kor_3 ai_format_3 propojka",
+           1, 3, {piece{0, 84, 6}, piece{6, 108, 4}, piece{10, 90, 18}, piece{28, 112, 1}}, 4)};
+
+constexpr std::array<step, 1> inputs_1_2 = {aiprop_four(84, 108, 124)};
+
+constexpr auto fixed_1_1 = concat(concat(header_1x(0x11), contacts), inputs_1_1);
+constexpr auto fixed_1_2 = concat(concat(header_1x(0x12), contacts), inputs_1_2);
+
+constexpr step fixed_1_9[] = {
+    constant(0, 2, 0x19),
+    uint_be(14, 2, "f_time_out_value"),
+    uint_le(16, 1, "time_multiplier"),
+};
+
+constexpr step fixed_vzor[] = {
+    ident(16, "1.0.0.0/vzor"),
+    str(16, 16, "textovy_udaj"),
+    int_le(32, 2, "ciselny_udaj"),
+};
+
+constexpr text_op text_vzor[] = {simple("a:2"), simple("b:3"), simple("c:4")};
+
+} // namespace
+
+const layout layout_1_1 = {
+    .version = "1.1", .fixed = fixed_1_1, .fixed_size = 114, .text_end = 500, .text = text_with_ao_chain};
+const layout layout_1_2 = {
+    .version = "1.2", .fixed = fixed_1_2, .fixed_size = 126, .text_end = 500, .text = text_with_ao_chain};
+const layout layout_1_9 = {.version = "1.9", .fixed = fixed_1_9, .fixed_size = 1024};
+const layout layout_vzor = {
+    .version = "1.0.0.0/vzor", .fixed = fixed_vzor, .fixed_size = 64, .text_end = 129, .text = text_vzor};
+
+} // namespace ostrel
