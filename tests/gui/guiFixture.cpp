@@ -1,0 +1,128 @@
+#include "guiFixture.h"
+
+#include "passwordstore.h"
+#include "settings.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTcpServer>
+#include <QWidget>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+Workspace::Workspace() : previousDir(QDir::currentPath()) {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath(QStringLiteral("config")));
+    QDir::setCurrent(dir.path());
+}
+
+Workspace::~Workspace() {
+    QDir::setCurrent(previousDir);
+}
+
+bool Workspace::writeFile(const QString& name, const QByteArray& bytes) const {
+    QFile file(dir.filePath(name));
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray Workspace::readFile(const QString& name) const {
+    QFile file(dir.filePath(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+BoxRecorder::BoxRecorder() {
+    messages::setResponder([this](const messages::Box& box) {
+        boxes.append(box);
+        if (!answers.isEmpty())
+            return answers.takeFirst();
+        return messages::Answer{box.kind == messages::Kind::TextInput ? QMessageBox::Cancel : QMessageBox::Ok,
+                                {}};
+    });
+}
+
+BoxRecorder::~BoxRecorder() {
+    messages::setResponder({});
+}
+
+QStringList BoxRecorder::texts() const {
+    QStringList result;
+    for (const messages::Box& box : boxes)
+        result << box.text;
+    return result;
+}
+
+QStringList BoxRecorder::boxTexts() const {
+    QStringList result;
+    for (const messages::Box& box : boxes)
+        if (box.kind != messages::Kind::TextInput)
+            result << box.text;
+    return result;
+}
+
+QList<messages::Box> BoxRecorder::questions() const {
+    QList<messages::Box> result;
+    for (const messages::Box& box : boxes)
+        if (box.kind == messages::Kind::TextInput)
+            result << box;
+    return result;
+}
+
+ShownWindows::ShownWindows(const char* watchedClass, std::function<void(QWidget*)> onShown)
+    : className(watchedClass), seen(std::move(onShown)) {
+    qApp->installEventFilter(this);
+}
+
+ShownWindows::~ShownWindows() {
+    qApp->removeEventFilter(this);
+}
+
+bool ShownWindows::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show && watched->isWidgetType() && watched->inherits(className)) {
+        auto* window = static_cast<QWidget*>(watched);
+        if (window->isWindow()) {
+            titles << window->windowTitle();
+            if (seen)
+                seen(window);
+            QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
+        }
+    }
+    return false;
+}
+
+HangingListener::HangingListener() {
+    listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+        ::listen(listener, 0) != 0 ||
+        ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        return;
+    port = ntohs(address.sin_port);
+    // One connection that is never accepted fills the queue of a backlog of 0.
+    filler = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ok = filler >= 0 && ::connect(filler, reinterpret_cast<sockaddr*>(&address), length) == 0;
+}
+
+HangingListener::~HangingListener() {
+    if (filler >= 0)
+        ::close(filler);
+    if (listener >= 0)
+        ::close(listener);
+}
+
+quint16 closedPort() {
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost);
+    return server.serverPort(); // free again once the server is gone
+}
+
+bool storePasswords(const QString& rootPassword, const QString& userPassword) {
+    return !passwordstore::write(settingskeys::rootPassword, rootPassword) &&
+           !passwordstore::write(settingskeys::userPassword, userPassword);
+}

@@ -1,0 +1,82 @@
+#pragma once
+// Fixtures of Telvor's window tests: a temporary working directory and settings store, the
+// message boxes seen and answered, tool windows caught as they are shown, and a TCP listener that
+// never accepts.
+
+#include "messages.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <functional>
+
+// A fresh working directory (the current one while it lives) and a settings store inside it.
+class Workspace {
+public:
+    Workspace();
+    ~Workspace();
+
+    bool writeFile(const QString& name, const QByteArray& bytes) const;
+    QByteArray readFile(const QString& name) const;
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    QTemporaryDir dir;
+
+private:
+    QString previousDir;
+};
+
+// Sees every box and question instead of the user and answers them in turn; when no answer is
+// queued, boxes get "Ok" and text questions are cancelled.
+class BoxRecorder {
+public:
+    BoxRecorder();
+    ~BoxRecorder();
+
+    void answerText(const QString& text) { answers.append(messages::Answer{QMessageBox::Ok, text}); }
+    void cancelText() { answers.append(messages::Answer{QMessageBox::Cancel, {}}); }
+    QStringList texts() const;    // of every box and question, in order
+    QStringList boxTexts() const; // of the message boxes only
+    QList<messages::Box> questions() const;
+
+    QList<messages::Box> boxes;
+    QList<messages::Answer> answers;
+};
+
+// Watches for windows of one class being shown; calls `seen` with each, then closes it as its
+// user would, so that a modal run started by the code under test returns.
+class ShownWindows : public QObject {
+public:
+    ShownWindows(const char* className, std::function<void(QWidget*)> seen = {});
+    ~ShownWindows() override;
+
+    QStringList titles;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    const char* className;
+    std::function<void(QWidget*)> seen;
+};
+
+// A loopback port whose connections hang: its accept queue is full, so new SYNs are dropped.
+class HangingListener {
+public:
+    HangingListener();
+    ~HangingListener();
+    quint16 port = 0;
+    bool ok = false;
+
+private:
+    int listener = -1;
+    int filler = -1;
+};
+
+// A loopback port on which nothing listens.
+quint16 closedPort();
+
+// Stores the two GPRS passwords in the credential store (empty: removed); false on failure.
+bool storePasswords(const QString& rootPassword, const QString& userPassword);
