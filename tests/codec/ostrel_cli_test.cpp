@@ -1,5 +1,6 @@
 // The ostrel binary as Telvor and a technician run it: arguments, exit status, the exact lines on
 // standard error and the files written or not.
+#include "param_name.h"
 #include "run_process.h"
 
 #include <gtest/gtest.h>
@@ -284,15 +285,7 @@ TEST_P(OstrelCli, StatusAndMessages) {
     }
 }
 
-std::string case_name(const ::testing::TestParamInfo<cli_case>& info) {
-    std::string n = info.param.name;
-    for (char& ch : n)
-        if (!std::isalnum(static_cast<unsigned char>(ch)))
-            ch = '_';
-    return n;
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, OstrelCli, ::testing::ValuesIn(cli_cases()), case_name);
-INSTANTIATE_TEST_SUITE_P(Loader, OstrelCli, ::testing::ValuesIn(loader_cases()), case_name);
+INSTANTIATE_TEST_SUITE_P(Table, OstrelCli, ::testing::ValuesIn(cli_cases()), by_name());
+INSTANTIATE_TEST_SUITE_P(Loader, OstrelCli, ::testing::ValuesIn(loader_cases()), by_name());
 
 } // namespace
