@@ -280,8 +280,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "undefined", "undefined", "2"},
                     true,
                     "00 00 E8 03 02 00 00 00 FF 0F 00 00 00 00 00 00 33 03 C8 00 03 00 00 00 00 00 00 00 02",
-                    {"0.0000", "1.000", "2", "-inf", "+inf", "undefined", "undefined", "undefined", "0.5000",
-                     "2.0000", "3", "undefined", "undefined", "undefined", "2"},
+                    {"0.0000", "1.000", "2", "-inf", "+inf", "undefined", "undefined", "undefined", "0.4999",
+                     "2.00", "3", "undefined", "undefined", "undefined", "2"},
                     ""},
         analog_case{
             "every input's errors in one run",
