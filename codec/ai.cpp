@@ -79,8 +79,11 @@ bool ai_user_to_runo(const ai_user& u, ai_runo& r) {
                     u.uof);
         return false;
     }
+    // The limits are placed on the line the module will apply, that is with the offset and
+    // factor as stored: computed from the typed values instead, a limit would move each time a
+    // decoded configuration is encoded again.
     double c0 = 0, c1 = 0;
-    ai_calc_polynom(u.uof, u.kor, u.gain, c0, c1);
+    ai_calc_polynom(static_cast<double>(m.uof) / uf, static_cast<double>(m.kor) / kf, u.gain, c0, c1);
     bool falling = m.kor < 0;
     long u_lo = u.lo_used ? ai_round(u.lo * c1 + c0) : falling ? AI_RAW_MAX : 0;
     long u_hi = u.hi_used ? ai_round(u.hi * c1 + c0) : falling ? 0 : AI_RAW_MAX;

@@ -21,8 +21,8 @@ constexpr std::array<step, 8> contacts = {
     str(124, 16, "phone4"),
 };
 
-constexpr std::array<step, 46> fields =
-    concat(aigain_block(146, 170, 190), std::array<step, 42>{
+constexpr std::array<step, 42> fields =
+    concat(aigain_block(146, 170, 190), std::array<step, 38>{
                                             bits(186, "exclusive_acc_{4..0}", "000p pppp"),
                                             bits(194, "mask_di_{7..0}_alarm_0", "pppp pppp"),
                                             bits(195, "mask_di_{7..0}_alarm_1", "pppp pppp"),

@@ -7,6 +7,7 @@
 #include "frmSettings.h"
 #include "guiFixture.h"
 #include "passwordstore.h"
+#include "nodefile.h"
 #include "settings.h"
 
 #include <QLabel>

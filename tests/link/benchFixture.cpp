@@ -3,6 +3,7 @@
 #include "MyEvent.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QSerialPort>
 #include <QTcpSocket>
 
@@ -101,14 +102,37 @@ bool BenchLink::open(const QString& transport, const QStringList& benchArguments
     return true;
 }
 
-bool BenchLink::openReady(const QString& transport, const QStringList& benchArguments, int timeoutMs) {
+bool BenchLink::openReady(const QString& transport, const QStringList& benchArguments, int timeoutMs,
+                          const QString& password) {
     if (!open(transport, benchArguments, timeoutMs))
         return false;
-    if (link->protocol == ProtocolTcp && link->login(BenchAdminPassword) != 0) {
+    if (link->protocol == ProtocolTcp && link->login(password) < 0) {
         failure = QStringLiteral("login to runo-bench failed");
         return false;
     }
     return true;
+}
+
+QByteArray imagePattern(int size) {
+    QByteArray bytes(size, '\0');
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char(1 + (i * 7 + i / 251) % 255);
+    return bytes;
+}
+
+bool writeFileBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    QByteArray bytes = file.readAll();
+    if (bytes.isNull())
+        bytes = QByteArray(""); // an empty file is not a missing one
+    return bytes;
 }
 
 TraceCapture::TraceCapture() {

@@ -11,6 +11,10 @@
 
 #include <memory>
 
+// The default passwords of runo-bench.
+inline const QString BenchAdminPassword = QStringLiteral("admin");
+inline const QString BenchUserPassword = QStringLiteral("user");
+
 struct Notice {
     int type;
     QString text; // the carried text as it was when the notice was handled
@@ -50,8 +54,9 @@ public:
     // transport: "tcp" or "serial". Starts the bench with `benchArguments` and the transport's
     // option, opens the device and builds the link on it. False with `failure` set.
     bool open(const QString& transport, const QStringList& benchArguments, int timeoutMs);
-    // open(), then on TCP the login with the bench's default administrator password.
-    bool openReady(const QString& transport, const QStringList& benchArguments, int timeoutMs);
+    // open(), then on TCP the login with `password`.
+    bool openReady(const QString& transport, const QStringList& benchArguments, int timeoutMs,
+                   const QString& password = BenchAdminPassword);
 
     BenchProcess bench;
     std::unique_ptr<QIODevice> device;
@@ -69,6 +74,8 @@ public:
     QtMessageHandler previous; // gets every other message
 };
 
-// The default passwords of runo-bench.
-inline const QString BenchAdminPassword = QStringLiteral("admin");
-inline const QString BenchUserPassword = QStringLiteral("user");
+// An image of `size` bytes with no zero byte, so that padding shows.
+QByteArray imagePattern(int size);
+// Whole-file helpers for images; fileBytes() of a missing file is a null QByteArray.
+bool writeFileBytes(const QString& path, const QByteArray& bytes);
+QByteArray fileBytes(const QString& path);
