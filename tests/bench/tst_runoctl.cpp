@@ -1,15 +1,32 @@
 // runoctl end to end: the technician's command lines against runo-bench over TCP and a
-// pseudo-terminal, and the usage errors.
+// pseudo-terminal, and what it refuses before contacting a module.
 
 #include "benchFixture.h"
 #include "toolRun.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
 const QString VersionLines =
     QStringLiteral("Model: Runo bench\nFirmware version: 2.1\nEEPROM version: 2.2\n");
+const QString PasswordVariable = QStringLiteral("RUNO_TEST_PASSWORD");
+
+// runoctl against a running bench: the connection options first, the password in the environment.
+ToolRun runoctlOn(const BenchProcess& bench, const QStringList& arguments, const QString& password = "admin") {
+    const QStringList connection =
+        bench.serialPath.isEmpty()
+            ? QStringList{"--tcp", QStringLiteral("127.0.0.1:%1").arg(bench.port), "--password-env", PasswordVariable}
+            : QStringList{"--serial", bench.serialPath};
+    QProcessEnvironment environment;
+    environment.insert(PasswordVariable, password);
+    return runTool(RUNOCTL_PATH, connection + arguments, environment);
+}
+
+QStringList transportOption(const QString& transport) {
+    return transport == QLatin1String("tcp") ? QStringList{"--tcp", "0"} : QStringList{"--serial"};
+}
 
 } // namespace
 
@@ -17,25 +34,42 @@ class tst_runoctl : public QObject {
     Q_OBJECT
 
 private slots:
+    void init();
     void againstBench_data();
     void againstBench();
-    void usageErrors_data();
-    void usageErrors();
+    void imageRoundTrip_data();
+    void imageRoundTrip();
+    void outputsThenIo_data();
+    void outputsThenIo();
+    void refusedBeforeConnecting_data();
+    void refusedBeforeConnecting();
+
+private:
+    std::unique_ptr<QTemporaryDir> dir;
 };
+
+void tst_runoctl::init() {
+    dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir->isValid());
+}
 
 void tst_runoctl::againstBench_data() {
     QTest::addColumn<QString>("transport");
     QTest::addColumn<QStringList>("benchArguments");
-    QTest::addColumn<QStringList>("arguments"); // after the connection options
+    QTest::addColumn<QStringList>("arguments"); // after the connection options; "DIR/" is the test folder
     QTest::addColumn<QString>("password");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("out");
     QTest::addColumn<QString>("err"); // the one line on standard error, if any
 
+    const QString ioLines =
+        QStringLiteral("Digital inputs:  00000101\nDigital outputs: 10000010\nAnalog inputs:   2048 4095 0 4660\n");
+    const QStringList state{"--analog", "2048,4095,0,4660", "--inputs", "0x05", "--outputs", "130"};
+
     QTest::newRow("tcp, administrator")
         << "tcp" << QStringList() << QStringList{"version"} << "admin" << 0 << VersionLines << QString();
-    QTest::newRow("tcp, user") << "tcp" << QStringList() << QStringList{"version"} << "user" << 0
-                               << VersionLines << QString();
+    QTest::newRow("tcp, user") << "tcp" << QStringList() << QStringList{"version"} << "user" << 0 << VersionLines
+                               << QString();
     QTest::newRow("serial, older reply form")
         << "serial" << QStringList{"--version-format", "old"} << QStringList{"--baud", "9600", "version"}
         << QString() << 0 << VersionLines << QString();
@@ -50,6 +84,18 @@ void tst_runoctl::againstBench_data() {
     QTest::newRow("serial, silent module")
         << "serial" << QStringList{"--silent-after", "0"} << QStringList{"--timeout", "300", "version"}
         << QString() << 1 << QString() << "runoctl: version: no reply from the module within 300 ms";
+    QTest::newRow("tcp, io") << "tcp" << state << QStringList{"io"} << "user" << 0 << ioLines << QString();
+    QTest::newRow("serial, io") << "serial" << state << QStringList{"io"} << QString() << 0 << ioLines << QString();
+    QTest::newRow("serial, calibrate gain") << "serial" << QStringList() << QStringList{"calibrate", "gain"}
+                                            << QString() << 0 << "Calibration step gain acknowledged\n" << QString();
+    QTest::newRow("tcp, calibration refused")
+        << "tcp" << QStringList{"--refuse-calibration"} << QStringList{"calibrate", "zero"} << "admin" << 1
+        << QString() << "runoctl: calibrate: the module did not acknowledge the zero step";
+    QTest::newRow("tcp, read with a wrong CRC")
+        << "tcp" << QStringList{"--bad-crc-block", "1"} << QStringList{"read", "DIR/in.qim"} << "admin" << 1
+        << QString() << "runoctl: read: CRC error!";
+    QTest::newRow("tcp, write as user") << "tcp" << QStringList() << QStringList{"write", "DIR/out.qim"} << "user"
+                                        << 1 << QString() << "runoctl: write: EEPROM not accepted by module.";
 }
 
 void tst_runoctl::againstBench() {
@@ -61,49 +107,110 @@ void tst_runoctl::againstBench() {
     QFETCH(QString, out);
     QFETCH(QString, err);
 
+    QVERIFY(writeFileBytes(dir->filePath("out.qim"), imagePattern(200)));
+    QVERIFY(writeFileBytes(dir->filePath("bench.qim"), imagePattern(256)));
+    arguments.replaceInStrings(QStringLiteral("DIR/"), dir->path() + '/');
     BenchProcess bench;
-    const bool tcp = transport == QLatin1String("tcp");
-    QVERIFY2(bench.start((tcp ? QStringList{"--tcp", "0"} : QStringList{"--serial"}) + benchArguments),
+    QVERIFY2(bench.start(transportOption(transport) + QStringList{"--image", dir->filePath("bench.qim")} +
+                         benchArguments),
              qPrintable(bench.failure));
-    const QStringList connection = tcp ? QStringList{"--tcp", QStringLiteral("127.0.0.1:%1").arg(bench.port),
-                                                     "--password-env", "RUNO_TEST_PASSWORD"}
-                                       : QStringList{"--serial", bench.serialPath};
-    QProcessEnvironment environment;
-    environment.insert("RUNO_TEST_PASSWORD", password);
-    const ToolRun run = runTool(RUNOCTL_PATH, connection + arguments, environment);
+    const ToolRun run = runoctlOn(bench, arguments, password);
     QCOMPARE(run.exitCode, exitCode);
     QCOMPARE(run.out, out);
     QCOMPARE(run.errLines, err.isEmpty() ? QStringList() : QStringList{err});
 }
 
-void tst_runoctl::usageErrors_data() {
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QString>("err");
-
-    const QStringList tcp{"--tcp", "127.0.0.1:1"};
-    QTest::newRow("no connection") << QStringList{"version"}
-                                   << "give either --tcp HOST:PORT or --serial DEVICE";
-    QTest::newRow("both connections") << QStringList{"--tcp", "h:1", "--serial", "/dev/null", "version"}
-                                      << "give either --tcp HOST:PORT or --serial DEVICE";
-    QTest::newRow("port missing") << QStringList{"--tcp", "localhost", "version"} << "--tcp wants HOST:PORT";
-    QTest::newRow("port out of range")
-        << QStringList{"--tcp", "localhost:70000", "version"} << "--tcp wants HOST:PORT";
-    QTest::newRow("baud rate") << QStringList{"--serial", "/dev/null", "--baud", "4800", "version"}
-                               << "--baud is 9600 or 19200";
-    QTest::newRow("no command") << tcp << "say what to do";
-    QTest::newRow("unknown command") << tcp + QStringList{"reboot"} << "unknown command \"reboot\"";
-    QTest::newRow("extra argument") << tcp + QStringList{"version", "now"} << "usage: version";
-    QTest::newRow("password variable not set")
-        << tcp + QStringList{"--password-env", "RUNO_UNSET_VARIABLE", "version"}
-        << "the environment variable RUNO_UNSET_VARIABLE is not set";
-    QTest::newRow("no terminal to ask on") << tcp + QStringList{"version"} << "no password";
+void tst_runoctl::imageRoundTrip_data() {
+    QTest::addColumn<QString>("transport");
+    QTest::addColumn<int>("padded"); // what 1001 bytes become on the module
+    QTest::newRow("tcp") << "tcp" << 1024;
+    QTest::newRow("serial") << "serial" << 1002;
 }
 
-void tst_runoctl::usageErrors() {
+// What a technician does: write an image, read it back, over a fresh connection each time.
+void tst_runoctl::imageRoundTrip() {
+    QFETCH(QString, transport);
+    QFETCH(int, padded);
+
+    const QByteArray image = imagePattern(1001);
+    QVERIFY(writeFileBytes(dir->filePath("out.qim"), image));
+    BenchProcess bench;
+    QVERIFY2(bench.start(transportOption(transport) + QStringList{"--image", dir->filePath("bench.qim")}),
+             qPrintable(bench.failure));
+
+    const ToolRun write = runoctlOn(bench, {"write", dir->filePath("out.qim")});
+    QCOMPARE(write.errLines, QStringList());
+    QCOMPARE(write.exitCode, 0);
+    const ToolRun read = runoctlOn(bench, {"read", dir->filePath("in.qim")});
+    QCOMPARE(read.errLines, QStringList());
+    QCOMPARE(read.exitCode, 0);
+    QCOMPARE(read.out, QStringLiteral("Read %1 bytes into %2\n").arg(padded).arg(dir->filePath("in.qim")));
+    QCOMPARE(fileBytes(dir->filePath("in.qim")), image + QByteArray(padded - image.size(), '\0'));
+}
+
+void tst_runoctl::outputsThenIo_data() {
+    QTest::addColumn<QString>("transport");
+    QTest::addColumn<QString>("outputs");
+    QTest::addColumn<QString>("bits");
+    QTest::newRow("tcp, hexadecimal") << "tcp" << "0x03" << "00000011";
+    QTest::newRow("serial, decimal") << "serial" << "160" << "10100000";
+}
+
+void tst_runoctl::outputsThenIo() {
+    QFETCH(QString, transport);
+    QFETCH(QString, outputs);
+    QFETCH(QString, bits);
+
+    BenchProcess bench;
+    QVERIFY2(bench.start(transportOption(transport)), qPrintable(bench.failure));
+    const ToolRun set = runoctlOn(bench, {"outputs", outputs});
+    QCOMPARE(set.errLines, QStringList());
+    QCOMPARE(set.exitCode, 0);
+    const ToolRun state = runoctlOn(bench, {"io"});
+    QCOMPARE(state.exitCode, 0);
+    QVERIFY2(state.out.contains("Digital outputs: " + bits + "\n"), qPrintable(state.out));
+}
+
+void tst_runoctl::refusedBeforeConnecting_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("err");
+
+    // Nothing listens on port 1: each of these must stop before trying.
+    const QStringList tcp{"--tcp", "127.0.0.1:1", "--password-env", "HOME"};
+    QTest::newRow("no connection") << QStringList{"version"} << 2
+                                   << "give either --tcp HOST:PORT or --serial DEVICE";
+    QTest::newRow("both connections") << QStringList{"--tcp", "h:1", "--serial", "/dev/null", "version"} << 2
+                                      << "give either --tcp HOST:PORT or --serial DEVICE";
+    QTest::newRow("port missing") << QStringList{"--tcp", "localhost", "version"} << 2 << "--tcp wants HOST:PORT";
+    QTest::newRow("port out of range") << QStringList{"--tcp", "localhost:70000", "version"} << 2
+                                       << "--tcp wants HOST:PORT";
+    QTest::newRow("baud rate") << QStringList{"--serial", "/dev/null", "--baud", "4800", "version"} << 2
+                               << "--baud is 9600 or 19200";
+    QTest::newRow("no command") << tcp << 2 << "say what to do";
+    QTest::newRow("unknown command") << tcp + QStringList{"reboot"} << 2 << "unknown command \"reboot\"";
+    QTest::newRow("extra argument") << tcp + QStringList{"version", "now"} << 2 << "usage: version";
+    QTest::newRow("read without a file") << tcp + QStringList{"read"} << 2 << "usage: read FILE";
+    QTest::newRow("outputs past a byte") << tcp + QStringList{"outputs", "256"} << 2 << "outputs wants a byte";
+    QTest::newRow("outputs not a number") << tcp + QStringList{"outputs", "0xZZ"} << 2 << "outputs wants a byte";
+    QTest::newRow("calibration step") << tcp + QStringList{"calibrate", "span"} << 2
+                                      << "calibrate is followed by zero or gain";
+    QTest::newRow("write, no such file") << tcp + QStringList{"write", "/nonexistent/image.qim"} << 1
+                                         << "write: cannot read /nonexistent/image.qim";
+    QTest::newRow("read, no such folder") << tcp + QStringList{"read", "/nonexistent/image.qim"} << 1
+                                          << "read: cannot create files in /nonexistent";
+    QTest::newRow("password variable not set")
+        << QStringList{"--tcp", "127.0.0.1:1", "--password-env", "RUNO_UNSET_VARIABLE", "version"} << 2
+        << "the environment variable RUNO_UNSET_VARIABLE is not set";
+    QTest::newRow("no terminal to ask on") << QStringList{"--tcp", "127.0.0.1:1", "version"} << 2 << "no password";
+}
+
+void tst_runoctl::refusedBeforeConnecting() {
     QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
     QFETCH(QString, err);
     const ToolRun run = runTool(RUNOCTL_PATH, arguments);
-    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.exitCode, exitCode);
     QCOMPARE(run.errLines.size(), 1);
     QVERIFY2(run.errLines.first().startsWith("runoctl: " + err), qPrintable(run.errLines.first()));
 }

@@ -194,3 +194,63 @@ generated_config config_gen::make(const layout& l) {
     }
     return g;
 }
+
+config_sections& config_sections::set(const std::string& name, std::vector<std::string> values) {
+    for (auto& [n, v] : sections)
+        if (n == name) {
+            v = std::move(values);
+            return *this;
+        }
+    sections.emplace_back(name, std::move(values));
+    return *this;
+}
+
+config_sections& config_sections::remove(const std::string& name) {
+    std::erase_if(sections, [&](const auto& s) { return s.first == name; });
+    return *this;
+}
+
+std::string config_sections::text() const {
+    std::string t = "[version]\n\"" + version + "\"\n";
+    for (const auto& [name, values] : sections) {
+        t += "[" + name + "]\n";
+        for (const std::string& v : values)
+            t += "\"" + v + "\"\n";
+    }
+    return t;
+}
+
+config_sections minimal_config(const layout& l) {
+    config_sections c;
+    c.version = std::string(l.version);
+    auto add_steps = [&](std::span<const step> steps) {
+        for (const step& s : steps) {
+            section_list sl = expand_sections(s.sections);
+            for (std::size_t i = 0; i < sl.entries.size(); ++i) {
+                std::string value = "0";
+                if (s.kind == codec::string)
+                    value = "";
+                else if (s.kind == codec::aigain || s.kind == codec::aiprop || s.kind == codec::ao)
+                    value = "undefined";
+                else if (s.kind == codec::timer_const && i == 1)
+                    value = "s";
+                c.sections.emplace_back(
+                    sl.names[i],
+                    std::vector<std::string>(static_cast<std::size_t>(sl.entries[i].count), value));
+            }
+        }
+    };
+    add_steps(l.fixed);
+    for (const text_op& op : l.text) {
+        if (op.kind != text_kind::simple && op.kind != text_kind::chain)
+            continue;
+        section_list sl = expand_sections(op.sections);
+        for (std::size_t i = 0; i < sl.entries.size(); ++i)
+            c.sections.emplace_back(
+                sl.names[i], std::vector<std::string>(static_cast<std::size_t>(sl.entries[i].count), ""));
+    }
+    add_steps(l.second);
+    if (!l.sender_list.empty())
+        c.sections.emplace_back(std::string(l.sender_list), std::vector<std::string>{});
+    return c;
+}

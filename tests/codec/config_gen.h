@@ -17,6 +17,17 @@ struct generated_config {
     std::map<std::string, bool> analog;                                     // sections holding analog values
 };
 
+// The plainest valid configuration: empty strings and texts, zeros, unset analog values, no
+// senders. Tests change single sections of it.
+struct config_sections {
+    std::string version;
+    std::vector<std::pair<std::string, std::vector<std::string>>> sections;
+    config_sections& set(const std::string& name, std::vector<std::string> values);
+    config_sections& remove(const std::string& name);
+    std::string text() const;
+};
+config_sections minimal_config(const ostrel::layout& l);
+
 class config_gen {
 public:
     explicit config_gen(unsigned seed) : rng_(seed) {}

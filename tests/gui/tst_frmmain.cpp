@@ -105,8 +105,6 @@ private slots:
     void updateConfig_data();
     void updateConfig();
     void radioButtonsSwitchTheLists();
-    void closeStoresTheSelection();
-    void exitButtonStoresTheSelection();
     void settingsApplyKeepsTheSelection();
     void aboutBoxes();
     void czechTranslation();
@@ -122,6 +120,11 @@ private slots:
     void serialDeviceCannotBeOpened_data();
     void serialDeviceCannotBeOpened();
     void simulationGetsTheSerialPort();
+
+    // Last: closing the main window quits the application, after which no event loop of this
+    // process runs again.
+    void closeStoresTheSelection();
+    void exitButtonStoresTheSelection();
 
 private:
     void useBenchNode(quint16 port);
@@ -179,11 +182,11 @@ void MainWindowTest::form() {
     QObject* object = window.objectName() == objectName ? &window : window.findChild<QObject*>(objectName);
     QVERIFY2(object, qPrintable(objectName));
     QString shown;
-    if (auto* widget = qobject_cast<QWidget*>(object); widget && widget->isWindow()) shown = widget->windowTitle();
+    if (auto* menu = qobject_cast<QMenu*>(object)) shown = menu->title();
+    else if (auto* widget = qobject_cast<QWidget*>(object); widget && widget->isWindow()) shown = widget->windowTitle();
     else if (auto* group = qobject_cast<QGroupBox*>(object)) shown = group->title();
     else if (auto* button = qobject_cast<QAbstractButton*>(object)) shown = button->text();
     else if (auto* action = qobject_cast<QAction*>(object)) shown = action->text();
-    else if (auto* menu = qobject_cast<QMenu*>(object)) shown = menu->title();
     QCOMPARE(shown, caption);
 }
 
@@ -233,11 +236,10 @@ void MainWindowTest::updateConfig() {
 void MainWindowTest::radioButtonsSwitchTheLists() {
     QVERIFY(workspace->writeFile(nodeFileName, twoNodes));
     frmMain window;
-    window.show();
-    QTest::mouseClick(child<QRadioButton>(window, "btnGPRS"), Qt::LeftButton);
+    child<QRadioButton>(window, "btnGPRS")->click();
     QVERIFY(!child<QPushButton>(window, "btnSimulation")->isEnabled());
     QVERIFY(child<QTreeWidget>(window, "lstIP")->isEnabled());
-    QTest::mouseClick(child<QRadioButton>(window, "btnSerial"), Qt::LeftButton);
+    child<QRadioButton>(window, "btnSerial")->click();
     QVERIFY(child<QPushButton>(window, "btnSimulation")->isEnabled());
     QVERIFY(!child<QTreeWidget>(window, "lstIP")->isEnabled());
 }
