@@ -210,7 +210,7 @@ TEST(Layout2_0, AnalogInputPiecesAndChains) {
     EXPECT_EQ(hex(r.image, 174, 4), "00 00 FF 0F");
     EXPECT_EQ(r.image[191], 2);
     std::size_t chains = u16(r.image, 22);
-    EXPECT_EQ(r.image.substr(chains, 14), "\r\rDruck\rTemp&\xEA\r");
+    EXPECT_EQ(r.image.substr(chains, 15), "\r\rDruck\rTemp&\xEA\r");
 
     c.set("ai_text_0", {"A&B"});
     encode_result bad = encode_text(c.text());
