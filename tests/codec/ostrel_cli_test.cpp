@@ -59,6 +59,12 @@ std::string bytes(std::initializer_list<int> b) {
 
 const std::string unsupported_23 = "[version]\n\"2.3\"\n[x]\n\"1\"\n";
 
+// The smallest real configuration: the sample layout, and its 73-byte image.
+const std::string sample_text = "[version]\n\"1.0.0.0/vzor\"\n[textovy_udaj]\n\"x\"\n[ciselny_udaj]\n\"-2\"\n"
+                                "[a]\n\"\"\n\"\"\n[b]\n\"\"\n\"\"\n\"\"\n[c]\n\"\"\n\"\"\n\"\"\n\"\"\n";
+const std::string sample_image = std::string("1.0.0.0/vzor\0\0\0\0x", 17) + std::string(15, '\0') +
+                                 "\xFE\xFF" + std::string(30, '\0') + std::string(9, '\r');
+
 std::vector<cli_case> cli_cases() {
     std::string nonzero(8000, 'A');
     std::string long_ident(9000, 'B');
@@ -179,6 +185,59 @@ std::vector<cli_case> cli_cases() {
          "",
          1,
          "G: Error opening output file @nodir/out.txt.\nG: OS ERROR: No such file or directory\n"},
+        {"encode to standard output",
+         {"-e", "@in", "-"},
+         sample_text,
+         "",
+         0,
+         "G: Warning: Writing binary data to standard output.\n",
+         sample_image},
+        {"decode to standard output",
+         {"-d", "-", "-"},
+         "",
+         sample_image,
+         0,
+         "G: Warning: Reading binary data from standard input.\n",
+         "[version]\n\"1.0.0.0/vzor\"\n" + sample_text.substr(25)},
+        {"unused sections warn",
+         {"-e", "@in", "-"},
+         sample_text + "[zz]\n[b2]\n",
+         "",
+         0,
+         "G: Warning: Unused sections:\n b2 zz\nG: Warning: Writing binary data to standard output.\n",
+         sample_image},
+        {"quiet hides the unused sections",
+         {"-q", "-e", "@in", "-"},
+         sample_text + "[zz]\n",
+         "",
+         0,
+         "",
+         sample_image},
+        {"encode output cannot be opened",
+         {"-e", "@in", "@nodir/x.qim"},
+         sample_text,
+         "",
+         1,
+         "G: Error opening output file @nodir/x.qim.\nG: OS ERROR: No such file or directory\n"},
+        {"image write fails",
+         {"-e", "@in", "/dev/full"},
+         sample_text,
+         "",
+         1,
+         "G: Error writing EEPROM binary file /dev/full (73 bytes).\nG: OS ERROR: No space left on device\n"},
+        {"text write fails",
+         {"-d", "@in", "/dev/full"},
+         sample_image,
+         "",
+         1,
+         "G: Error writing output file /dev/full.\nG: OS ERROR: No space left on device\n"},
+        {"content errors write no image",
+         {"-e", "@in", "@out"},
+         "[version]\n\"1.0.0.0/vzor\"\n[textovy_udaj]\n\"x\"\n",
+         "",
+         1,
+         "G: EEPROM content error: ciselny_udaj:1 missing.\nG: EEPROM content error: a:2 missing.\n"
+         "G: Found 2 errors, exiting.\n"},
         {"quiet keeps system errors",
          {"-q", "-d", "@missing", "@out"},
          "",

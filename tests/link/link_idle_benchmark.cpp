@@ -2,22 +2,15 @@
 // a silent runo-bench, over TCP and a pseudo-terminal, until its 3 s time-out. Prints the figures.
 
 #include "benchFixture.h"
+#include "linkStopwatch.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <cstdio>
-#include <ctime>
 
 namespace {
 
 constexpr int WaitMs = 3000;
-
-double processCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
 
 bool measure(const QString& transport) {
     BenchLink bench;
@@ -28,14 +21,11 @@ bool measure(const QString& transport) {
         return false;
     }
     QString firmware, eeprom, model;
-    QElapsedTimer wall;
-    const double cpuBefore = processCpuSeconds();
-    wall.start();
+    const LinkStopwatch stopwatch;
     const int result = bench.link->readVersion(firmware, eeprom, model);
-    const double wallSeconds = double(wall.nsecsElapsed()) / 1e9;
-    const double cpuSeconds = processCpuSeconds() - cpuBefore;
-    std::printf("%-6s idle wait: result %d, wall %.3f s, cpu %.4f s, cpu/wall %.3f %%\n",
-                qPrintable(transport), result, wallSeconds, cpuSeconds, 100.0 * cpuSeconds / wallSeconds);
+    const double wall = stopwatch.wallSeconds(), cpu = stopwatch.cpuSeconds();
+    std::printf("%-6s idle wait: result %d, wall %.3f s, cpu %.4f s, cpu/wall %.3f %%\n", qPrintable(transport),
+                result, wall, cpu, 100.0 * cpu / wall);
     return result == -1;
 }
 
