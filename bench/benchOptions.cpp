@@ -21,13 +21,23 @@ Transport:
 
 Identity:
   --admin-password TEXT   password of access level 0 (default "admin"; ASCII)
-  --user-password TEXT    password of the user level (default "user"; ASCII)
+  --user-password TEXT    password of the user level (default "user"; ASCII);
+                          a user may read but not write the EEPROM
   --user-level DIGIT      level granted to the user password (default 1)
   --version-format old|new  reply form of "#F" (default new)
   --model TEXT            model name (default "Runo bench")
   --firmware X.Y          firmware version (default 2.1)
   --eeprom-version X.Y    EEPROM format version (default 2.2); the old reply
                           form carries both versions as two single digits
+
+EEPROM and live state (BYTE: decimal or 0x hexadecimal):
+  --image FILE            the EEPROM file: created empty when absent, replaced
+                          after every accepted write (default: memory only)
+  --inputs BYTE           digital inputs, bit i = input i (default 0)
+  --analog A0,A1,A2,A3    raw analog values, 0 to 65535 (default 0,0,0,0)
+  --status BYTE           the status byte of the state reply (default 0)
+  --outputs BYTE          digital outputs at start (default 0)
+  --demo                  the inputs change at every state request
 
 Pacing:
   --byte-delay MS         wait MS milliseconds before every byte it sends
@@ -38,6 +48,13 @@ Faults:
                           salt counts); commands are still read
   --garbage N             send N stray ">" bytes right after every reply
   --overlong-version N    add a line of N characters to the newer version reply
+  --bad-crc-block N       send a wrong CRC with block N (1 = the first) of a TCP read
+  --no-ack-block N        answer block N (1 = the first) of a write with "E"
+  --refuse-write          answer every write command with "E"
+  --header-extra-words N  the read header announces N words more than are sent
+  --protocol-error        "E" instead of the read header's ">" and instead of the
+                          carriage return that ends a write
+  --refuse-calibration    answer both calibration commands with "E"
 
   --help                  show this text
 )";
@@ -45,9 +62,14 @@ Faults:
 namespace {
 
 bool parseNumber(std::string_view text, long long low, long long high, long long& value) {
+    int base = 10;
+    if (text.starts_with("0x") || text.starts_with("0X")) {
+        text.remove_prefix(2);
+        base = 16;
+    }
     const char* end = text.data() + text.size();
-    const auto [stop, status] = std::from_chars(text.data(), end, value);
-    return status == std::errc() && stop == end && value >= low && value <= high;
+    const auto [stop, status] = std::from_chars(text.data(), end, value, base);
+    return !text.empty() && status == std::errc() && stop == end && value >= low && value <= high;
 }
 
 bool isDigitDotDigit(const std::string& version) {
@@ -113,24 +135,54 @@ BenchCommandLine parseBenchOptions(std::span<char* const> args, BenchOptions& op
         {"--model", text(options.model)},
         {"--firmware", text(options.firmware)},
         {"--eeprom-version", text(options.eepromVersion)},
+        {"--image", text(options.imagePath)},
+        {"--inputs", number(0, 255, options.digitalInputs)},
+        {"--analog",
+         [&](std::string_view value) {
+             std::string_view rest = value;
+             for (std::size_t i = 0; i < options.analogInputs.size(); ++i) {
+                 const std::size_t comma = rest.find(',');
+                 const bool last = i + 1 == options.analogInputs.size();
+                 if (last != (comma == std::string_view::npos) ||
+                     !number(0, 65535, options.analogInputs[i])(rest.substr(0, comma))) {
+                     error = "--analog wants four numbers from 0 to 65535, such as 2048,4095,0,4660";
+                     return false;
+                 }
+                 rest.remove_prefix(last ? rest.size() : comma + 1);
+             }
+             return true;
+         }},
+        {"--status", number(0, 255, options.statusByte)},
+        {"--outputs", number(0, 255, options.digitalOutputs)},
         {"--byte-delay", number(0, 60000, options.byteDelayMs)},
         {"--short-salt", number(0, 7, options.shortSalt)},
         {"--silent-after", number(0, 1LL << 40, options.silentAfter)},
         {"--garbage", number(0, 65536, options.garbage)},
         {"--overlong-version", number(0, 1 << 20, options.overlongVersion)},
+        {"--bad-crc-block", number(1, 1024, options.badCrcBlock)},
+        {"--no-ack-block", number(1, 65535, options.noAckBlock)},
+        {"--header-extra-words", number(1, 65535, options.headerExtraWords)},
+    };
+    const std::pair<std::string_view, bool*> flagOptions[] = {
+        {"--serial", &options.serial},
+        {"--demo", &options.demo},
+        {"--refuse-write", &options.refuseWrite},
+        {"--protocol-error", &options.protocolError},
+        {"--refuse-calibration", &options.refuseCalibration},
     };
 
     for (std::size_t i = 1; i < args.size(); ++i) {
         name = args[i];
         if (name == "--help")
             return BenchCommandLine::Help;
-        if (name == "--serial") {
-            transportGiven = true;
-            options.serial = true;
+        const auto named = [&](const auto& entry) { return entry.first == name; };
+        if (const auto flag = std::find_if(std::begin(flagOptions), std::end(flagOptions), named);
+            flag != std::end(flagOptions)) {
+            *flag->second = true;
+            transportGiven = transportGiven || name == "--serial";
             continue;
         }
-        const auto option = std::find_if(std::begin(valueOptions), std::end(valueOptions),
-                                         [&](const auto& entry) { return entry.first == name; });
+        const auto option = std::find_if(std::begin(valueOptions), std::end(valueOptions), named);
         if (option == std::end(valueOptions)) {
             error = "unknown option \"" + std::string(name) + "\"";
             return BenchCommandLine::Error;

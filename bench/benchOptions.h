@@ -1,6 +1,8 @@
 #pragma once
-// The command line of runo-bench: how it is reached, who it claims to be, and the faults it plays.
+// The command line of runo-bench: how it is reached, who it claims to be, its EEPROM and inputs,
+// and the faults it plays.
 
+#include <array>
 #include <span>
 #include <string>
 
@@ -18,6 +20,15 @@ struct BenchOptions {
     std::string firmware = "2.1";
     std::string eepromVersion = "2.2";
 
+    std::string imagePath; // the EEPROM file; empty: the EEPROM lives in memory only
+
+    // The live state.
+    int digitalInputs = 0;
+    std::array<int, 4> analogInputs{};
+    int statusByte = 0;
+    int digitalOutputs = 0;
+    bool demo = false; // the inputs change at every state request
+
     int byteDelayMs = 0; // pause before every byte sent
 
     // Faults.
@@ -25,6 +36,12 @@ struct BenchOptions {
     long long silentAfter = -1; // send nothing after this many bytes of a session (-1: never)
     int garbage = 0;            // stray bytes sent right after every reply
     int overlongVersion = 0;    // an extra line of this many characters in the newer version reply
+    int badCrcBlock = 0;        // a wrong CRC with this block of a TCP read (1 = the first; 0: none)
+    int noAckBlock = 0;         // "E" instead of ">" after this block of a write (1 = the first; 0: none)
+    bool refuseWrite = false;   // "E" to every write command
+    int headerExtraWords = 0;   // the read header announces this many words more than are sent
+    bool protocolError = false; // "E" for the read header's ">" and for the carriage return ending a write
+    bool refuseCalibration = false; // "E" to both calibration commands
 };
 
 enum class BenchCommandLine { Run, Help, Error };

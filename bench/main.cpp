@@ -6,6 +6,8 @@
 #include <csignal>
 #include <cstdio>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -25,6 +27,9 @@ int serveTcp(BenchModule& module, const BenchOptions& options) {
         const int connection = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
         if (connection < 0)
             continue;
+        // Replies go out as they are made, as from a module's own stack, not held back by Nagle.
+        const int on = 1;
+        ::setsockopt(connection, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         Wire wire(connection, options);
         module.serve(wire, true);
         ::close(connection);
@@ -61,6 +66,11 @@ int main(int argc, char** argv) {
         break;
     }
     std::signal(SIGPIPE, SIG_IGN); // a peer that goes away mid-reply ends its session, not the bench
-    BenchModule module(options);
+    EepromStore eeprom;
+    if (!eeprom.open(options.imagePath, error)) {
+        std::fprintf(stderr, "runo-bench: %s\n", error.c_str());
+        return 1;
+    }
+    BenchModule module(options, eeprom);
     return options.serial ? serveSerial(module, options) : serveTcp(module, options);
 }

@@ -213,6 +213,11 @@ bool runoServis::sendBytes(const char* bytes, int count) {
     return true;
 }
 
+void runoServis::showProgress(const QString& text) {
+    progressText = text;
+    postNotice(EventProgress, &progressText);
+}
+
 void runoServis::raiseError(const QString& text) {
     lastErrorText = text;
     postNotice(EventError, &lastErrorText);

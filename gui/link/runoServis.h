@@ -14,6 +14,7 @@
 #include <QString>
 
 class QEventLoop;
+class QFile;
 class QIODevice;
 class QTimer;
 
@@ -55,6 +56,29 @@ public:
     // Returns 0, or -1 on a time-out or a reply that does not fit the reply buffer.
     int readVersion(QString& firmware, QString& eeprom, QString& model);
 
+    // EEPROM transfers. `password` is the connection password; on TCP the blocks are enciphered
+    // with its key. Progress and errors are posted as notices; a time-out posts only its own.
+    //
+    // Reads the module's image into the file named by `file`. The file is replaced only when the
+    // whole image arrived: on failure an existing file is left as it was and no new one appears.
+    // The image holds the module's passwords, so the file is readable by its owner only.
+    int readEEPROM(QFile& file, const QString& password);
+    // Writes the file's bytes, zero-padded to whole blocks, into the module. Returns 0 when the
+    // module confirmed the whole image. An image the 16-bit word count cannot express is refused
+    // before anything is sent.
+    int writeEEPROM(QFile& file, const QString& password);
+
+    // "#R": the live state. Returns 0 with the outputs filled, or -1 leaving them untouched.
+    int readIOState(quint8& digitalInputs, quint8& digitalOutputs, int& analog0, int& analog1, int& analog2,
+                    int& analog3, quint8& status);
+    // "#W": switches the digital outputs (bit i = output i on). Waits for no reply; whatever the
+    // module answers is drained before the next command. Returns -1 only when the bytes could not
+    // be handed to the device.
+    int writeOutputs(quint8 first, quint8 outputs);
+    // The two steps of the analog calibration; 0 when the module acknowledged with ">".
+    int calibrateZero();
+    int calibrateGain();
+
     // Texts carried by the notices; one link exists at a time, each notice overwrites its text.
     static QString progressText;
     static QString lastErrorText;
@@ -64,6 +88,8 @@ public slots:
 
 private:
     bool sendBytes(const char* bytes, int count);
+    int calibrate(char command);
+    void showProgress(const QString& text);
     void raiseError(const QString& text);
     void postNotice(int eventType, QString* text);
 

@@ -3,39 +3,144 @@
 #include "moduleConnection.h"
 #include "noticePrinter.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include <cstdio>
-#include <functional>
 
 namespace {
 
 struct Context {
     const QStringList& arguments;
     runoServis& link;
+    const QString& password;
     NoticePrinter& printer;
-    QString failure(const QString& otherwise) const {
-        return printer.failureReason(link.timeoutMs, otherwise);
+
+    // Prints "runoctl: COMMAND: why" with the link's own reason when it gave one.
+    int fail(const char* command, const QString& otherwise) const {
+        return reportFailure(ExitFailed, QLatin1String(command) + QStringLiteral(": ") +
+                                             printer.failureReason(link.timeoutMs, otherwise));
     }
 };
+
+// A byte given in decimal or as 0x hexadecimal.
+bool parseByte(const QString& text, quint8& byte) {
+    bool ok = false;
+    const uint value = text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? text.mid(2).toUInt(&ok, 16)
+                                                                                 : text.toUInt(&ok, 10);
+    byte = quint8(value);
+    return ok && value <= 0xFF;
+}
+
+QByteArray bits(quint8 byte) {
+    return QByteArray::number(byte | 0x100, 2).mid(1);
+}
 
 int version(const Context& context) {
     QString firmware, eeprom, model;
     if (context.link.readVersion(firmware, eeprom, model) != 0)
-        return reportFailure(ExitFailed,
-                             QStringLiteral("version: ") + context.failure(QStringLiteral("no reply")));
+        return context.fail("version", QStringLiteral("no reply"));
     std::printf("Model: %s\nFirmware version: %s\nEEPROM version: %s\n", qPrintable(model),
                 qPrintable(firmware), qPrintable(eeprom));
     return ExitSuccess;
 }
 
+int readImage(const Context& context) {
+    QFile file(context.arguments.first());
+    if (context.link.readEEPROM(file, context.password) != 0)
+        return context.fail("read", QStringLiteral("failed"));
+    context.printer.endProgressLine();
+    std::printf("Read %lld bytes into %s\n", QFileInfo(file).size(), qPrintable(file.fileName()));
+    return ExitSuccess;
+}
+
+int writeImage(const Context& context) {
+    QFile file(context.arguments.first());
+    if (context.link.writeEEPROM(file, context.password) != 0)
+        return context.fail("write", QStringLiteral("failed"));
+    context.printer.endProgressLine();
+    std::printf("Wrote %s into the module\n", qPrintable(file.fileName()));
+    return ExitSuccess;
+}
+
+int io(const Context& context) {
+    quint8 inputs = 0, outputs = 0, status = 0;
+    int analog[4] = {};
+    if (context.link.readIOState(inputs, outputs, analog[0], analog[1], analog[2], analog[3], status) != 0)
+        return context.fail("io", QStringLiteral("no reply"));
+    std::printf("Digital inputs:  %s\nDigital outputs: %s\nAnalog inputs:   %d %d %d %d\n",
+                bits(inputs).constData(), bits(outputs).constData(), analog[0], analog[1], analog[2],
+                analog[3]);
+    return ExitSuccess;
+}
+
+int setOutputs(const Context& context) {
+    quint8 outputs = 0;
+    parseByte(context.arguments.first(), outputs);
+    if (context.link.writeOutputs(0x00, outputs) != 0)
+        return context.fail("outputs", QStringLiteral("the command could not be sent"));
+    return ExitSuccess;
+}
+
+int calibrate(const Context& context) {
+    const bool zero = context.arguments.first() == QLatin1String("zero");
+    if ((zero ? context.link.calibrateZero() : context.link.calibrateGain()) != 0)
+        return context.fail(
+            "calibrate",
+            QStringLiteral("the module did not acknowledge the %1 step").arg(context.arguments.first()));
+    std::printf("Calibration step %s acknowledged\n", qPrintable(context.arguments.first()));
+    return ExitSuccess;
+}
+
+// Checks made before the module is contacted: ExitUsage or ExitFailed with `error` set.
+int checkReadTarget(const QStringList& arguments, QString& error) {
+    const QFileInfo folder(QFileInfo(arguments.first()).absolutePath());
+    if (folder.isDir() && folder.isWritable())
+        return ExitSuccess;
+    error =
+        QStringLiteral("read: cannot create files in %1").arg(QDir::toNativeSeparators(folder.filePath()));
+    return ExitFailed;
+}
+
+int checkWriteSource(const QStringList& arguments, QString& error) {
+    QFile file(arguments.first());
+    if (file.open(QIODevice::ReadOnly))
+        return ExitSuccess;
+    error = QStringLiteral("write: cannot read %1: %2").arg(file.fileName(), file.errorString());
+    return ExitFailed;
+}
+
+int checkByte(const QStringList& arguments, QString& error) {
+    quint8 byte = 0;
+    if (parseByte(arguments.first(), byte))
+        return ExitSuccess;
+    error = QStringLiteral("outputs wants a byte from 0 to 255 (or 0x00 to 0xff), not \"%1\"")
+                .arg(arguments.first());
+    return ExitUsage;
+}
+
+int checkCalibrationStep(const QStringList& arguments, QString& error) {
+    if (arguments.first() == QLatin1String("zero") || arguments.first() == QLatin1String("gain"))
+        return ExitSuccess;
+    error = QStringLiteral("calibrate is followed by zero or gain, not \"%1\"").arg(arguments.first());
+    return ExitUsage;
+}
+
 struct Command {
     const char* name;
-    int argumentCount;
-    const char* argumentUsage;
-    std::function<int(const Context&)> run;
+    const char* argumentUsage; // one word per argument
+    int (*check)(const QStringList& arguments, QString& error);
+    int (*run)(const Context& context);
 };
 
 const Command Commands[] = {
-    {"version", 0, "", version},
+    {"version", "", nullptr, version},
+    {"read", "FILE", checkReadTarget, readImage},
+    {"write", "FILE", checkWriteSource, writeImage},
+    {"io", "", nullptr, io},
+    {"outputs", "BYTE", checkByte, setOutputs},
+    {"calibrate", "zero|gain", checkCalibrationStep, calibrate},
 };
 
 const Command* findCommand(const QString& name) {
@@ -47,20 +152,21 @@ const Command* findCommand(const QString& name) {
 
 } // namespace
 
-bool checkCommand(const QString& name, const QStringList& arguments, QString& error) {
+int checkCommand(const QString& name, const QStringList& arguments, QString& error) {
     const Command* command = findCommand(name);
     if (!command) {
         error = QStringLiteral("unknown command \"%1\"").arg(name);
-        return false;
+        return ExitUsage;
     }
-    if (arguments.size() != command->argumentCount) {
-        error = QStringLiteral("usage: %1 %2").arg(name, QLatin1String(command->argumentUsage)).trimmed();
-        return false;
+    const QString usage = QLatin1String(command->argumentUsage);
+    if (arguments.size() != usage.split(QLatin1Char(' '), Qt::SkipEmptyParts).size()) {
+        error = QStringLiteral("usage: %1 %2").arg(name, usage).trimmed();
+        return ExitUsage;
     }
-    return true;
+    return command->check ? command->check(arguments, error) : ExitSuccess;
 }
 
 int runCommand(const RunoctlOptions& options, ModuleConnection& connection, NoticePrinter& printer) {
     const Command* command = findCommand(options.command);
-    return command->run(Context{options.commandArguments, connection.link(), printer});
+    return command->run(Context{options.commandArguments, connection.link(), connection.password(), printer});
 }

@@ -6,8 +6,9 @@
 class ModuleConnection;
 class NoticePrinter;
 
-// True when `name` is a command runoctl knows and `arguments` fit it; otherwise `error` says why.
-bool checkCommand(const QString& name, const QStringList& arguments, QString& error);
+// Checks the command and its arguments before the module is contacted: ExitSuccess, or ExitUsage
+// or ExitFailed with `error` saying why.
+int checkCommand(const QString& name, const QStringList& arguments, QString& error);
 
 // Runs the command of the options; returns the exit status after any one-line failure message.
 int runCommand(const RunoctlOptions& options, ModuleConnection& connection, NoticePrinter& printer);

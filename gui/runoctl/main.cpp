@@ -13,7 +13,9 @@
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("runo.link.debug=false")); // traces are for Telvor's log
+    QLoggingCategory::setFilterRules(
+        QStringLiteral("runo.link.debug=false\nruno.link.warning=false")); // traces are for Telvor's log;
+                                                                           // failures are told in one line
 
     RunoctlOptions options;
     QString error;
@@ -26,8 +28,10 @@ int main(int argc, char** argv) {
     case RunoctlCommandLine::Run:
         break;
     }
-    if (!checkCommand(options.command, options.commandArguments, error))
-        return reportFailure(ExitUsage, error + QStringLiteral(" (see runoctl --help)"));
+    if (const int status = checkCommand(options.command, options.commandArguments, error);
+        status != ExitSuccess)
+        return reportFailure(status,
+                             status == ExitUsage ? error + QStringLiteral(" (see runoctl --help)") : error);
 
     NoticePrinter printer;
     ModuleConnection connection;

@@ -19,6 +19,17 @@ Connection:
 
 Commands:
   version             print the model, the firmware version and the EEPROM version
+  read FILE           read the module's EEPROM image into FILE (replaced only when
+                      the whole image arrived; readable by its owner only, as the
+                      image holds the module's passwords)
+  write FILE          write the image in FILE into the module (administrator only
+                      on TCP)
+  io                  print the digital inputs and outputs as bits (bit 7 first)
+                      and the four raw analog values
+  outputs BYTE        switch the digital outputs: bit i = output i, decimal or 0x
+                      hexadecimal (0x03: outputs 0 and 1 on, the others off)
+  calibrate zero|gain one step of the analog calibration: "zero" with input 0 on
+                      ground, then "gain" with all analog inputs on 8 V
 
 Exit status: 0 success, 1 the operation failed (a one-line message says why),
 2 a usage error.

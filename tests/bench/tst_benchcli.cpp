@@ -26,10 +26,12 @@ void tst_benchcli::refused_data() {
     QTest::newRow("old form, two-digit version")
         << QStringList{"--serial", "--version-format", "old", "--firmware", "10.2"}
         << "the old version format";
-    QTest::newRow("three analog values") << QStringList{"--serial", "--analog", "1,2,3"} << "--analog wants four numbers";
+    QTest::newRow("three analog values")
+        << QStringList{"--serial", "--analog", "1,2,3"} << "--analog wants four numbers";
     QTest::newRow("analog value too large")
         << QStringList{"--serial", "--analog", "1,2,3,65536"} << "--analog wants four numbers";
-    QTest::newRow("input byte too large") << QStringList{"--serial", "--inputs", "0x100"} << "--inputs wants a number";
+    QTest::newRow("input byte too large")
+        << QStringList{"--serial", "--inputs", "0x100"} << "--inputs wants a number";
     QTest::newRow("password not ASCII")
         << QStringList{"--tcp", "0", "--admin-password", "\u00e9t\u00e9"} << "the passwords must be ASCII";
 }
@@ -46,9 +48,9 @@ void tst_benchcli::refused() {
 void tst_benchcli::helpListsTheFaults() {
     const ToolRun run = runTool(RUNO_BENCH_PATH, {"--help"});
     QCOMPARE(run.exitCode, 0);
-    for (const char* option :
-         {"--short-salt", "--silent-after", "--garbage", "--overlong-version", "--byte-delay", "--bad-crc-block",
-          "--no-ack-block", "--refuse-write", "--header-extra-words", "--protocol-error", "--refuse-calibration"})
+    for (const char* option : {"--short-salt", "--silent-after", "--garbage", "--overlong-version",
+                               "--byte-delay", "--bad-crc-block", "--no-ack-block", "--refuse-write",
+                               "--header-extra-words", "--protocol-error", "--refuse-calibration"})
         QVERIFY2(run.out.contains(QLatin1String(option)), option);
 }
 

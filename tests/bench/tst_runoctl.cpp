@@ -14,11 +14,12 @@ const QString VersionLines =
 const QString PasswordVariable = QStringLiteral("RUNO_TEST_PASSWORD");
 
 // runoctl against a running bench: the connection options first, the password in the environment.
-ToolRun runoctlOn(const BenchProcess& bench, const QStringList& arguments, const QString& password = "admin") {
-    const QStringList connection =
-        bench.serialPath.isEmpty()
-            ? QStringList{"--tcp", QStringLiteral("127.0.0.1:%1").arg(bench.port), "--password-env", PasswordVariable}
-            : QStringList{"--serial", bench.serialPath};
+ToolRun runoctlOn(const BenchProcess& bench, const QStringList& arguments,
+                  const QString& password = "admin") {
+    const QStringList connection = bench.serialPath.isEmpty()
+                                       ? QStringList{"--tcp", QStringLiteral("127.0.0.1:%1").arg(bench.port),
+                                                     "--password-env", PasswordVariable}
+                                       : QStringList{"--serial", bench.serialPath};
     QProcessEnvironment environment;
     environment.insert(PasswordVariable, password);
     return runTool(RUNOCTL_PATH, connection + arguments, environment);
@@ -62,14 +63,14 @@ void tst_runoctl::againstBench_data() {
     QTest::addColumn<QString>("out");
     QTest::addColumn<QString>("err"); // the one line on standard error, if any
 
-    const QString ioLines =
-        QStringLiteral("Digital inputs:  00000101\nDigital outputs: 10000010\nAnalog inputs:   2048 4095 0 4660\n");
+    const QString ioLines = QStringLiteral(
+        "Digital inputs:  00000101\nDigital outputs: 10000010\nAnalog inputs:   2048 4095 0 4660\n");
     const QStringList state{"--analog", "2048,4095,0,4660", "--inputs", "0x05", "--outputs", "130"};
 
     QTest::newRow("tcp, administrator")
         << "tcp" << QStringList() << QStringList{"version"} << "admin" << 0 << VersionLines << QString();
-    QTest::newRow("tcp, user") << "tcp" << QStringList() << QStringList{"version"} << "user" << 0 << VersionLines
-                               << QString();
+    QTest::newRow("tcp, user") << "tcp" << QStringList() << QStringList{"version"} << "user" << 0
+                               << VersionLines << QString();
     QTest::newRow("serial, older reply form")
         << "serial" << QStringList{"--version-format", "old"} << QStringList{"--baud", "9600", "version"}
         << QString() << 0 << VersionLines << QString();
@@ -85,17 +86,20 @@ void tst_runoctl::againstBench_data() {
         << "serial" << QStringList{"--silent-after", "0"} << QStringList{"--timeout", "300", "version"}
         << QString() << 1 << QString() << "runoctl: version: no reply from the module within 300 ms";
     QTest::newRow("tcp, io") << "tcp" << state << QStringList{"io"} << "user" << 0 << ioLines << QString();
-    QTest::newRow("serial, io") << "serial" << state << QStringList{"io"} << QString() << 0 << ioLines << QString();
+    QTest::newRow("serial, io") << "serial" << state << QStringList{"io"} << QString() << 0 << ioLines
+                                << QString();
     QTest::newRow("serial, calibrate gain") << "serial" << QStringList() << QStringList{"calibrate", "gain"}
-                                            << QString() << 0 << "Calibration step gain acknowledged\n" << QString();
+                                            << QString() << 0 << "Calibration step gain acknowledged\n"
+                                            << QString();
     QTest::newRow("tcp, calibration refused")
         << "tcp" << QStringList{"--refuse-calibration"} << QStringList{"calibrate", "zero"} << "admin" << 1
         << QString() << "runoctl: calibrate: the module did not acknowledge the zero step";
     QTest::newRow("tcp, read with a wrong CRC")
         << "tcp" << QStringList{"--bad-crc-block", "1"} << QStringList{"read", "DIR/in.qim"} << "admin" << 1
         << QString() << "runoctl: read: CRC error!";
-    QTest::newRow("tcp, write as user") << "tcp" << QStringList() << QStringList{"write", "DIR/out.qim"} << "user"
-                                        << 1 << QString() << "runoctl: write: EEPROM not accepted by module.";
+    QTest::newRow("tcp, write as user")
+        << "tcp" << QStringList() << QStringList{"write", "DIR/out.qim"} << "user" << 1 << QString()
+        << "runoctl: write: EEPROM not accepted by module.";
 }
 
 void tst_runoctl::againstBench() {
@@ -152,8 +156,12 @@ void tst_runoctl::outputsThenIo_data() {
     QTest::addColumn<QString>("transport");
     QTest::addColumn<QString>("outputs");
     QTest::addColumn<QString>("bits");
-    QTest::newRow("tcp, hexadecimal") << "tcp" << "0x03" << "00000011";
-    QTest::newRow("serial, decimal") << "serial" << "160" << "10100000";
+    QTest::newRow("tcp, hexadecimal") << "tcp"
+                                      << "0x03"
+                                      << "00000011";
+    QTest::newRow("serial, decimal") << "serial"
+                                     << "160"
+                                     << "10100000";
 }
 
 void tst_runoctl::outputsThenIo() {
@@ -182,19 +190,22 @@ void tst_runoctl::refusedBeforeConnecting_data() {
                                    << "give either --tcp HOST:PORT or --serial DEVICE";
     QTest::newRow("both connections") << QStringList{"--tcp", "h:1", "--serial", "/dev/null", "version"} << 2
                                       << "give either --tcp HOST:PORT or --serial DEVICE";
-    QTest::newRow("port missing") << QStringList{"--tcp", "localhost", "version"} << 2 << "--tcp wants HOST:PORT";
-    QTest::newRow("port out of range") << QStringList{"--tcp", "localhost:70000", "version"} << 2
-                                       << "--tcp wants HOST:PORT";
+    QTest::newRow("port missing") << QStringList{"--tcp", "localhost", "version"} << 2
+                                  << "--tcp wants HOST:PORT";
+    QTest::newRow("port out of range")
+        << QStringList{"--tcp", "localhost:70000", "version"} << 2 << "--tcp wants HOST:PORT";
     QTest::newRow("baud rate") << QStringList{"--serial", "/dev/null", "--baud", "4800", "version"} << 2
                                << "--baud is 9600 or 19200";
     QTest::newRow("no command") << tcp << 2 << "say what to do";
     QTest::newRow("unknown command") << tcp + QStringList{"reboot"} << 2 << "unknown command \"reboot\"";
     QTest::newRow("extra argument") << tcp + QStringList{"version", "now"} << 2 << "usage: version";
     QTest::newRow("read without a file") << tcp + QStringList{"read"} << 2 << "usage: read FILE";
-    QTest::newRow("outputs past a byte") << tcp + QStringList{"outputs", "256"} << 2 << "outputs wants a byte";
-    QTest::newRow("outputs not a number") << tcp + QStringList{"outputs", "0xZZ"} << 2 << "outputs wants a byte";
-    QTest::newRow("calibration step") << tcp + QStringList{"calibrate", "span"} << 2
-                                      << "calibrate is followed by zero or gain";
+    QTest::newRow("outputs past a byte")
+        << tcp + QStringList{"outputs", "256"} << 2 << "outputs wants a byte";
+    QTest::newRow("outputs not a number")
+        << tcp + QStringList{"outputs", "0xZZ"} << 2 << "outputs wants a byte";
+    QTest::newRow("calibration step")
+        << tcp + QStringList{"calibrate", "span"} << 2 << "calibrate is followed by zero or gain";
     QTest::newRow("write, no such file") << tcp + QStringList{"write", "/nonexistent/image.qim"} << 1
                                          << "write: cannot read /nonexistent/image.qim";
     QTest::newRow("read, no such folder") << tcp + QStringList{"read", "/nonexistent/image.qim"} << 1
@@ -202,7 +213,8 @@ void tst_runoctl::refusedBeforeConnecting_data() {
     QTest::newRow("password variable not set")
         << QStringList{"--tcp", "127.0.0.1:1", "--password-env", "RUNO_UNSET_VARIABLE", "version"} << 2
         << "the environment variable RUNO_UNSET_VARIABLE is not set";
-    QTest::newRow("no terminal to ask on") << QStringList{"--tcp", "127.0.0.1:1", "version"} << 2 << "no password";
+    QTest::newRow("no terminal to ask on")
+        << QStringList{"--tcp", "127.0.0.1:1", "version"} << 2 << "no password";
 }
 
 void tst_runoctl::refusedBeforeConnecting() {

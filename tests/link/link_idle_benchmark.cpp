@@ -24,8 +24,8 @@ bool measure(const QString& transport) {
     const LinkStopwatch stopwatch;
     const int result = bench.link->readVersion(firmware, eeprom, model);
     const double wall = stopwatch.wallSeconds(), cpu = stopwatch.cpuSeconds();
-    std::printf("%-6s idle wait: result %d, wall %.3f s, cpu %.4f s, cpu/wall %.3f %%\n", qPrintable(transport),
-                result, wall, cpu, 100.0 * cpu / wall);
+    std::printf("%-6s idle wait: result %d, wall %.3f s, cpu %.4f s, cpu/wall %.3f %%\n",
+                qPrintable(transport), result, wall, cpu, 100.0 * cpu / wall);
     return result == -1;
 }
 

@@ -15,10 +15,11 @@ namespace {
 
 constexpr int TimeoutMs = 5000;
 
-void report(const char* what, const QString& transport, int size, int result, const LinkStopwatch& stopwatch) {
+void report(const char* what, const QString& transport, int size, int result,
+            const LinkStopwatch& stopwatch) {
     const double wall = stopwatch.wallSeconds(), cpu = stopwatch.cpuSeconds();
-    std::printf("%-6s %-5s %5d bytes: result %2d, wall %7.3f s, cpu %7.3f s, %8.1f kB/s\n", qPrintable(transport),
-                what, size, result, wall, cpu, size / wall / 1000.0);
+    std::printf("%-6s %-5s %5d bytes: result %2d, wall %7.3f s, cpu %7.3f s, %8.1f kB/s\n",
+                qPrintable(transport), what, size, result, wall, cpu, size / wall / 1000.0);
 }
 
 bool measure(const QString& transport, int size) {

@@ -26,7 +26,8 @@ void tst_crc16::crc_data() {
 void tst_crc16::crc() {
     QFETCH(QByteArray, bytes);
     QFETCH(int, crc);
-    QCOMPARE(crc16(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::uint16_t(bytes.size())), crc);
+    QCOMPARE(crc16(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::uint16_t(bytes.size())),
+             crc);
 }
 
 QTEST_APPLESS_MAIN(tst_crc16)

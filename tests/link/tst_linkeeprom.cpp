@@ -52,7 +52,8 @@ bool tst_linkeeprom::openBench(BenchLink& bench, const QString& transport, const
                                const QStringList& benchArguments, int timeoutMs, const QString& password) {
     if (!writeFileBytes(benchImage, image))
         return false;
-    return bench.openReady(transport, QStringList{"--image", benchImage} + benchArguments, timeoutMs, password);
+    return bench.openReady(transport, QStringList{"--image", benchImage} + benchArguments, timeoutMs,
+                           password);
 }
 
 void tst_linkeeprom::checkBenchAnswers(BenchLink& bench) {
@@ -95,7 +96,8 @@ void tst_linkeeprom::roundTrip() {
     QCOMPARE(traces.lines.contains(QStringLiteral("runoservis: EEPROM doplnena na %1 bytu.").arg(padded)),
              padded != size);
     QCoreApplication::sendPostedEvents(&bench.recorder);
-    QCOMPARE(bench.recorder.texts(EventProgress).last(), QStringLiteral("Transfering data into EEPROM: 100%"));
+    QCOMPARE(bench.recorder.texts(EventProgress).last(),
+             QStringLiteral("Transfering data into EEPROM: 100%"));
 
     QFile target(dir->filePath("in.qim"));
     QCOMPARE(bench.link->readEEPROM(target, BenchAdminPassword), 0);
@@ -119,7 +121,8 @@ void tst_linkeeprom::readProgress() {
     QCoreApplication::sendPostedEvents(&bench.recorder);
 
     const QStringList allowed{"Transfering data from EEPROM: 0%", "Transfering data from EEPROM: 42%",
-                              "Transfering data from EEPROM: 85%", "Transfering data from EEPROM: 100%, finished"};
+                              "Transfering data from EEPROM: 85%",
+                              "Transfering data from EEPROM: 100%, finished"};
     const QStringList seen = bench.recorder.texts(EventProgress);
     QCOMPARE(seen.size(), 5); // before the command, before each of three chunks, at the end
     QCOMPARE(seen.last(), allowed.last());
@@ -144,8 +147,8 @@ void tst_linkeeprom::writeFailure_data() {
         };
         row("refused") << QStringList{"--refuse-write"} << BenchAdminPassword << 300
                        << "EEPROM not accepted by module.";
-        row("third block not acknowledged") << QStringList{"--no-ack-block", "3"} << BenchAdminPassword << 1000
-                                            << "Error writing EEPROM.";
+        row("third block not acknowledged")
+            << QStringList{"--no-ack-block", "3"} << BenchAdminPassword << 1000 << "Error writing EEPROM.";
         row("not ended by a carriage return")
             << QStringList{"--protocol-error"} << BenchAdminPassword << 300 << "Runo protocol error.";
         // The login takes 11 bytes on TCP; then ">" and two acknowledgements.
@@ -171,7 +174,8 @@ void tst_linkeeprom::writeFailure() {
 
     BenchLink bench;
     const QByteArray kept = imagePattern(256);
-    QVERIFY2(openBench(bench, transport, kept, benchArguments, ShortTimeoutMs, password), qPrintable(bench.failure));
+    QVERIFY2(openBench(bench, transport, kept, benchArguments, ShortTimeoutMs, password),
+             qPrintable(bench.failure));
     QFile source(dir->filePath("out.qim"));
     if (size >= 0)
         QVERIFY(writeFileBytes(source.fileName(), imagePattern(size)));
@@ -191,25 +195,26 @@ void tst_linkeeprom::writeFailure() {
 void tst_linkeeprom::readFailure_data() {
     QTest::addColumn<QString>("transport");
     QTest::addColumn<QStringList>("benchArguments");
-    QTest::addColumn<QString>("target");   // file name in the test folder
+    QTest::addColumn<QString>("target");    // file name in the test folder
     QTest::addColumn<QByteArray>("before"); // what the target holds before; null: no such file
     QTest::addColumn<QString>("error");     // the one error notice; empty: a time-out
 
     QTest::newRow("tcp, wrong CRC on block 2")
         << "tcp" << QStringList{"--bad-crc-block", "2"} << "in.qim" << QByteArray() << "CRC error!";
     QTest::newRow("tcp, wrong CRC leaves the old file")
-        << "tcp" << QStringList{"--bad-crc-block", "1"} << "in.qim" << QByteArray("old image") << "CRC error!";
+        << "tcp" << QStringList{"--bad-crc-block", "1"} << "in.qim" << QByteArray("old image")
+        << "CRC error!";
     for (const QString transport : {"serial", "tcp"}) {
         const auto row = [&](const char* name) -> QTestData& {
             return QTest::addRow("%s, %s", qPrintable(transport), name) << transport;
         };
-        row("header not acknowledged") << QStringList{"--protocol-error"} << "in.qim" << QByteArray()
-                                       << "Runo protocol error.";
+        row("header not acknowledged")
+            << QStringList{"--protocol-error"} << "in.qim" << QByteArray() << "Runo protocol error.";
         row("header announces more than is sent")
             << QStringList{"--header-extra-words", "64"} << "in.qim" << QByteArray("old image") << QString();
         // The login takes 11 bytes on TCP.
-        row("silence mid-transfer") << QStringList{"--silent-after", transport == "tcp" ? "600" : "500"} << "in.qim"
-                                    << QByteArray() << QString();
+        row("silence mid-transfer") << QStringList{"--silent-after", transport == "tcp" ? "600" : "500"}
+                                    << "in.qim" << QByteArray() << QString();
         row("folder missing") << QStringList() << "missing/in.qim" << QByteArray()
                               << "Error, cannot open temporary file for writing.";
     }
@@ -234,8 +239,8 @@ void tst_linkeeprom::readFailure() {
     QCOMPARE(bench.recorder.texts(EventError), error.isEmpty() ? QStringList() : QStringList{error});
     QCOMPARE(bench.recorder.count(EventTimeout), error.isEmpty() ? 1 : 0);
     QCOMPARE(fileBytes(file.fileName()), before);
-    QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{"bench.qim"} + (before.isNull() ? QStringList()
-                                                                                                     : QStringList{target}));
+    QCOMPARE(QDir(dir->path()).entryList(QDir::Files),
+             QStringList{"bench.qim"} + (before.isNull() ? QStringList() : QStringList{target}));
     if (!error.isEmpty())
         checkBenchAnswers(bench);
 }

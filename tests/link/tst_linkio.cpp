@@ -24,7 +24,8 @@ public:
     bool start() {
         a = dir.filePath("a");
         b = dir.filePath("b");
-        socat.start("socat", {QStringLiteral("pty,raw,echo=0,link=%1").arg(a), QStringLiteral("pty,raw,echo=0,link=%1").arg(b)});
+        socat.start("socat", {QStringLiteral("pty,raw,echo=0,link=%1").arg(a),
+                              QStringLiteral("pty,raw,echo=0,link=%1").arg(b)});
         return socat.waitForStarted(5000) &&
                QTest::qWaitFor([&] { return QFileInfo::exists(a) && QFileInfo::exists(b); }, 5000);
     }
@@ -60,12 +61,13 @@ void tst_linkio::state_data() {
     for (const QString& transport : Transports) {
         // The reply 00 08, FF 0F, 00 00, 34 12, 05, 07, 02, 00.
         QTest::addRow("%s, decoded", qPrintable(transport))
-            << transport
-            << QStringList{"--analog", "2048,4095,0,4660", "--inputs", "0x05", "--status", "7", "--outputs", "0x02"}
+            << transport << QStringList{"--analog", "2048,4095,0,4660", "--inputs", "0x05", "--status",
+                                        "7",        "--outputs",        "0x02"}
             << 0 << QList<int>{0x05, 0x02, 2048, 4095, 0, 4660, 7};
         // The login takes 11 bytes on TCP; the state reply then stops one byte short.
         QTest::addRow("%s, 11 bytes then silence", qPrintable(transport))
-            << transport << QStringList{"--silent-after", transport == "tcp" ? "22" : "11"} << -1 << untouched;
+            << transport << QStringList{"--silent-after", transport == "tcp" ? "22" : "11"} << -1
+            << untouched;
     }
 }
 
@@ -81,7 +83,9 @@ void tst_linkio::state() {
     int analog0 = -1, analog1 = -1, analog2 = -1, analog3 = -1;
     QCOMPARE(bench.link->readIOState(inputs, outputs, analog0, analog1, analog2, analog3, status), result);
     const auto asRead = [](quint8 byte) { return byte == 0xFF ? -1 : int(byte); };
-    QCOMPARE((QList<int>{asRead(inputs), asRead(outputs), analog0, analog1, analog2, analog3, asRead(status)}), values);
+    QCOMPARE(
+        (QList<int>{asRead(inputs), asRead(outputs), analog0, analog1, analog2, analog3, asRead(status)}),
+        values);
 }
 
 void tst_linkio::outputsReachTheModule_data() {
@@ -137,8 +141,8 @@ void tst_linkio::calibration_data() {
     for (const QString& transport : Transports) {
         for (const bool gain : {false, true}) {
             const auto row = [&](const char* name) -> QTestData& {
-                return QTest::addRow("%s, %s, %s", qPrintable(transport), gain ? "gain" : "zero", name) << transport
-                                                                                                         << gain;
+                return QTest::addRow("%s, %s, %s", qPrintable(transport), gain ? "gain" : "zero", name)
+                       << transport << gain;
             };
             row("acknowledged") << QStringList() << 0 << 0;
             row("refused") << QStringList{"--refuse-calibration"} << -1 << 0;

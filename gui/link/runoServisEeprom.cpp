@@ -1,0 +1,170 @@
+// EEPROM transfers: the image in clear on a serial line; on TCP in 128-byte blocks enciphered
+// with the password's key, each followed by the CRC of its clear bytes.
+
+#include "runoServis.h"
+
+#include "crc16.h"
+#include "linkTrace.h"
+#include "passwordKey.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+
+constexpr int MaxImageSize = 65535 * 2; // what the 16-bit word count can express
+constexpr int ChunkSize = 128;          // read chunks on both transports, write blocks on TCP
+constexpr int SerialBlockSize = 2;
+
+std::uint8_t* bytesOf(QByteArray& array) {
+    return reinterpret_cast<std::uint8_t*>(array.data());
+}
+
+} // namespace
+
+int runoServis::readEEPROM(QFile& file, const QString& password) {
+    const bool tcp = protocol == ProtocolTcp;
+    showProgress(tr("Transfering data from EEPROM: %1%").arg(0));
+    // The image is written beside the file and takes its place only when complete. The file is
+    // opened before the module is asked, so that a module on TCP is not left waiting for an
+    // acknowledgement that never comes.
+    QSaveFile output(file.fileName());
+    if (!output.open(QIODevice::WriteOnly)) {
+        raiseError(tr("Error, cannot open temporary file for writing."));
+        return -1;
+    }
+    output.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+    flushInput(device);
+    sendBytes(tcp ? "#H\r" : "#G\r", 3);
+
+    unsigned char header[3];
+    if (readBytes(sizeof header, reinterpret_cast<char*>(header)) != int(sizeof header))
+        return -1;
+    const int total = (header[1] + 256 * header[2]) * 2;
+    // Enciphered data comes in whole 8-byte cipher blocks; anything else cannot be deciphered.
+    if (header[0] != '>' || (tcp && total % int(XteaBlockSize) != 0)) {
+        raiseError(tr("Runo protocol error."));
+        return -1;
+    }
+
+    const XteaKey key = xteaKeyFromPassword(password);
+    QByteArray chunk(ChunkSize, '\0');
+    int remaining = total;
+    while (remaining != 0) {
+        showProgress(tr("Transfering data from EEPROM: %1%").arg((total - remaining) * 100 / total));
+        const int count = qMin(remaining, ChunkSize);
+        if (readBytes(count, chunk.data()) != count)
+            return -1;
+        if (tcp) {
+            xteaDecipher(std::span(bytesOf(chunk), std::size_t(count)), key);
+            unsigned char crcBytes[2] = {};
+            const bool crcArrived = readBytes(2, reinterpret_cast<char*>(crcBytes)) == 2;
+            const std::uint16_t received = std::uint16_t(crcBytes[0] | crcBytes[1] << 8);
+            const std::uint16_t calculated = crc16(bytesOf(chunk), std::uint16_t(count));
+            // The deciphered bytes hold the module's passwords: trace where and how much, never what.
+            qCDebug(runoLink, "block received: offset %d, %d bytes", total - remaining, count);
+            if (!crcArrived || received != calculated) {
+                sendBytes("E", 1);
+                qCDebug(runoLink, "CRC code: received 0x%x, calculated 0x%x", received, calculated);
+                raiseError(tr("CRC error!"));
+                return -1;
+            }
+            sendBytes(">", 1);
+        }
+        if (output.write(chunk.constData(), count) != count) {
+            raiseError(tr("Error, writing output file."));
+            return -1;
+        }
+        remaining -= count;
+    }
+    if (!output.commit()) {
+        raiseError(tr("Error, writing output file."));
+        return -1;
+    }
+    showProgress(tr("Transfering data from EEPROM: %1%, finished").arg(100));
+    return 0;
+}
+
+int runoServis::writeEEPROM(QFile& file, const QString& password) {
+    const bool tcp = protocol == ProtocolTcp;
+    if (!file.open(QIODevice::ReadOnly)) {
+        raiseError(tr("Error, cannot open temporary file for reading."));
+        return -1;
+    }
+    const qint64 fileSize = file.size();
+    QByteArray image = file.read(MaxImageSize + 1);
+    const bool readFailed = file.error() != QFileDevice::NoError;
+    file.close();
+    if (readFailed) {
+        raiseError(tr("Error, cannot open temporary file for reading."));
+        return -1;
+    }
+
+    const int block = tcp ? ChunkSize : SerialBlockSize;
+    const qsizetype padded = (image.size() + block - 1) / block * block;
+    if (padded > MaxImageSize) {
+        raiseError(tr("Error, the image is too large for the module: %1 bytes, at most %2 can be written.")
+                       .arg(fileSize)
+                       .arg(MaxImageSize - MaxImageSize % block));
+        return -1;
+    }
+    if (padded != image.size()) {
+        image.append(padded - image.size(), '\0');
+        qCDebug(runoLink, "runoservis: EEPROM doplnena na %lu bytu.", static_cast<unsigned long>(padded));
+    }
+    const int size = int(padded);
+
+    showProgress(tr("Transfering data into EEPROM: %1%").arg(0));
+    const int words = size / 2;
+    const char command[] = {'#', tcp ? 'I' : 'E', char(words % 256), char(words / 256 % 256)};
+    flushInput(device);
+    sendBytes(command, sizeof command);
+
+    char reply = 0;
+    if (readBytes(1, &reply) != 1)
+        return -1;
+    if (reply != '>') {
+        qCWarning(runoLink, "EEPROM not accepted by Runo.");
+        qCDebug(runoLink, "response: %c", reply);
+        raiseError(tr("EEPROM not accepted by module."));
+        return -1;
+    }
+
+    const XteaKey key = xteaKeyFromPassword(password);
+    // One block and its CRC go out in one write: sent apart, the CRC would wait for the
+    // acknowledgement of the block's TCP segment.
+    QByteArray enciphered(ChunkSize + 2, '\0');
+    for (int offset = 0; offset < size; offset += block) {
+        if (tcp) {
+            const std::uint8_t* clear = bytesOf(image) + offset;
+            std::copy(clear, clear + ChunkSize, bytesOf(enciphered));
+            xteaEncipher(std::span(bytesOf(enciphered), ChunkSize), key);
+            const std::uint16_t crc = crc16(clear, ChunkSize);
+            qCDebug(runoLink, "CRC calculated: 0x%x, offset=%d", crc, offset);
+            enciphered[ChunkSize] = char(crc & 0xFF);
+            enciphered[ChunkSize + 1] = char(crc >> 8);
+            sendBytes(enciphered.constData(), ChunkSize + 2);
+        } else {
+            sendBytes(image.constData() + offset, SerialBlockSize);
+        }
+        showProgress(tr("Transfering data into EEPROM: %1%").arg(offset * 100 / size));
+        if (readBytes(1, &reply) != 1)
+            return -1;
+        if (reply != '>') {
+            qCDebug(runoLink, "Error writing EEPROM.");
+            qCDebug(runoLink, "response: %c", reply);
+            raiseError(tr("Error writing EEPROM."));
+            return -1;
+        }
+    }
+
+    if (readBytes(1, &reply) != 1)
+        return -1;
+    if (reply != '\r') {
+        raiseError(tr("Runo protocol error."));
+        return -1;
+    }
+    showProgress(tr("Transfering data into EEPROM: 100%"));
+    return 0;
+}
