@@ -50,7 +50,7 @@ int readImage(const Context& context) {
     QFile file(context.arguments.first());
     if (context.link.readEEPROM(file, context.password) != 0)
         return context.fail("read", QStringLiteral("failed"));
-    context.printer.endProgressLine();
+    context.printer.finishNotices();
     std::printf("Read %lld bytes into %s\n", QFileInfo(file).size(), qPrintable(file.fileName()));
     return ExitSuccess;
 }
@@ -59,7 +59,7 @@ int writeImage(const Context& context) {
     QFile file(context.arguments.first());
     if (context.link.writeEEPROM(file, context.password) != 0)
         return context.fail("write", QStringLiteral("failed"));
-    context.printer.endProgressLine();
+    context.printer.finishNotices();
     std::printf("Wrote %s into the module\n", qPrintable(file.fileName()));
     return ExitSuccess;
 }

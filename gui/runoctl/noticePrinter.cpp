@@ -11,12 +11,11 @@
 NoticePrinter::NoticePrinter() : showProgress(::isatty(STDERR_FILENO) == 1) {}
 
 NoticePrinter::~NoticePrinter() {
-    endProgressLine();
+    finishNotices();
 }
 
 QString NoticePrinter::failureReason(int timeoutMs, const QString& otherwise) {
-    QCoreApplication::sendPostedEvents(this);
-    endProgressLine();
+    finishNotices();
     if (!lastError.isEmpty())
         return lastError;
     if (timedOut)
@@ -28,10 +27,10 @@ bool NoticePrinter::event(QEvent* event) {
     const auto carried = [event] { return static_cast<const QString*>(static_cast<MyEvent*>(event)->data); };
     switch (int(event->type())) {
     case EventProgress:
-        if (showProgress && carried()) {
-            std::fprintf(stderr, "\r%s\033[K", qPrintable(*carried()));
+        if (showProgress && carried() && *carried() != progressLine) {
+            progressLine = *carried();
+            std::fprintf(stderr, "\r%s\033[K", qPrintable(progressLine));
             std::fflush(stderr);
-            progressShown = true;
         }
         return true;
     case EventTimeout:
@@ -46,10 +45,11 @@ bool NoticePrinter::event(QEvent* event) {
     }
 }
 
-void NoticePrinter::endProgressLine() {
-    if (progressShown)
+void NoticePrinter::finishNotices() {
+    QCoreApplication::sendPostedEvents(this);
+    if (!progressLine.isEmpty())
         std::fputc('\n', stderr);
-    progressShown = false;
+    progressLine.clear();
 }
 
 int reportFailure(int status, const QString& message) {

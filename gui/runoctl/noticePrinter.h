@@ -15,15 +15,16 @@ public:
     // a time-out, or `otherwise`.
     QString failureReason(int timeoutMs, const QString& otherwise);
 
-    // Ends the progress line, so that what follows starts on a line of its own.
-    void endProgressLine();
+    // Handles the notices still queued and ends the progress line, so that what follows starts on
+    // a line of its own.
+    void finishNotices();
 
 protected:
     bool event(QEvent* event) override;
 
 private:
     const bool showProgress;
-    bool progressShown = false;
+    QString progressLine; // the text on the terminal's progress line, empty when none
     bool timedOut = false;
     QString lastError;
 };
