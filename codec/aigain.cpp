@@ -6,7 +6,7 @@
 
 namespace ostrel {
 
-bool aigain_encode(int nbin, unsigned char* out, txt_span txt, sym_span usym) {
+bool aigain_encode([[maybe_unused]] int nbin, unsigned char* out, txt_span txt, sym_span usym) {
     assert(nbin == 11 && txt.size() == 6);
     ai_runo r;
     if (strdefined(txt)) {
@@ -23,7 +23,8 @@ bool aigain_encode(int nbin, unsigned char* out, txt_span txt, sym_span usym) {
     return long_encode(1, out + 10, r.gain, usym[5]) && ok;
 }
 
-bool aigain_decode(int nbin, const unsigned char* in, sym_span usym, dec_writer& w) {
+bool aigain_decode([[maybe_unused]] int nbin, const unsigned char* in, [[maybe_unused]] sym_span usym,
+                   dec_writer& w) {
     assert(nbin == 11 && usym.size() == 6);
     ai_runo r = ai_read_runo(in, true);
     r.gain = long_decode(1, in + 10);

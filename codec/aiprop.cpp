@@ -67,7 +67,7 @@ bool aiprop_encode(int nbin, unsigned char* out, txt_span txt, sym_span usym, in
     return ok;
 }
 
-bool aiprop_decode(int nbin, const unsigned char* in, sym_span usym, dec_writer& w, int alarm, int noalarm) {
+bool aiprop_decode(int nbin, const unsigned char* in, sym_span, dec_writer& w, int alarm, int noalarm) {
     assert(nbin == 10 * alarm + 6 * noalarm + 1);
     long gain = long_decode(1, in + nbin - 1);
     bool any_set = false;
@@ -91,7 +91,6 @@ bool aiprop_decode(int nbin, const unsigned char* in, sym_span usym, dec_writer&
         dec_printf(w, "%ld", gain);
     else
         dec_printf(w, "%s", "undefined");
-    (void)usym;
     return true;
 }
 

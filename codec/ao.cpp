@@ -25,7 +25,7 @@ double ao_calc_uof_factor() {
 
 } // namespace
 
-bool ao_encode(int nbin, unsigned char* out, txt_span txt, sym_span usym) {
+bool ao_encode([[maybe_unused]] int nbin, unsigned char* out, txt_span txt, sym_span usym) {
     assert(nbin == 6 && txt.size() == 3);
     if (!strdefined(txt)) {
         std::memset(out, 0, 6);
@@ -65,7 +65,7 @@ bool ao_encode(int nbin, unsigned char* out, txt_span txt, sym_span usym) {
     return long_encode(2, out + 4, format, usym[2]) && ok;
 }
 
-bool ao_decode(int nbin, const unsigned char* in, sym_span, dec_writer& w) {
+bool ao_decode([[maybe_unused]] int nbin, const unsigned char* in, sym_span, dec_writer& w) {
     assert(nbin == 6);
     long uof = long_decode(2, in);
     long kor = long_decode(2, in + 2);

@@ -41,7 +41,8 @@ int bitfield_values(const char* templ) {
     return n;
 }
 
-bool bitfield_encode(int nbin, unsigned char* out, txt_span txt, sym_span usym, const char* templ) {
+bool bitfield_encode([[maybe_unused]] int nbin, unsigned char* out, txt_span txt, sym_span usym,
+                     const char* templ) {
     assert(nbin == 1 && static_cast<int>(txt.size()) == bitfield_values(templ));
     check_template(templ);
     bool ok = true;
@@ -74,7 +75,8 @@ bool bitfield_encode(int nbin, unsigned char* out, txt_span txt, sym_span usym, 
     return ok;
 }
 
-bool bitfield_decode(int nbin, const unsigned char* in, sym_span usym, dec_writer& w, const char* templ) {
+bool bitfield_decode([[maybe_unused]] int nbin, const unsigned char* in, sym_span usym, dec_writer& w,
+                     const char* templ) {
     assert(nbin == 1 && static_cast<int>(usym.size()) == bitfield_values(templ));
     check_template(templ);
     bool ok = true;

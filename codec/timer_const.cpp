@@ -19,7 +19,7 @@ constexpr unit utab[] = {{"s", 1}, {"min", 60}, {"h", 3600}};
 
 } // namespace
 
-bool timer_const_encode(int nbin, unsigned char* out, txt_span txt, sym_span usym) {
+bool timer_const_encode([[maybe_unused]] int nbin, unsigned char* out, txt_span txt, sym_span usym) {
     assert(nbin == 4 && txt.size() == 2);
     const unit* u = nullptr;
     for (const unit& candidate : utab)
@@ -46,7 +46,7 @@ bool timer_const_encode(int nbin, unsigned char* out, txt_span txt, sym_span usy
     return true;
 }
 
-bool timer_const_decode(int nbin, const unsigned char* in, sym_span, dec_writer& w) {
+bool timer_const_decode([[maybe_unused]] int nbin, const unsigned char* in, sym_span, dec_writer& w) {
     assert(nbin == 4);
     unsigned char copy[4];
     std::memcpy(copy, in, 4);

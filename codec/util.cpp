@@ -14,7 +14,7 @@ std::FILE* diag_stream = stderr;
 
 namespace {
 
-void vline(const char* prefix, const char* format, va_list ap) {
+__attribute__((format(printf, 2, 0))) void vline(const char* prefix, const char* format, va_list ap) {
     std::fputs(prefix, diag_stream);
     std::vfprintf(diag_stream, format, ap);
     std::fputc('\n', diag_stream);

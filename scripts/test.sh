@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every program and runs every test: first the dev build
-# (warnings are errors), then the same suite under the address and undefined-behaviour sanitizers.
+# (warnings are errors), then the same suite under the address and undefined-behaviour
+# sanitizers, then the converter's fuzz targets for a few seconds each (clang, libFuzzer).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/setup.sh
 
 jobs=$(nproc)
-for preset in dev asan; do
+for preset in dev asan fuzz; do
   echo "=== $preset: configure and build"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"

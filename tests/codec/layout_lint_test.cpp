@@ -185,7 +185,7 @@ TEST(VersionTable, SortedCompleteAndAgreeingWithTheLayouts) {
     // The version list printed by -V names exactly the supported versions.
     std::string listed = capture_output([](std::FILE* f) { efmt_version(f); });
     for (const efmt& e : table)
-        EXPECT_NE(listed.find("\t" + std::string(e.version) + "\t"), std::string::npos) << e.version;
+        EXPECT_NE(listed.find(std::string("\t").append(e.version).append("\t")), std::string::npos) << e.version;
 }
 
 } // namespace

@@ -85,9 +85,16 @@ bool ShownWindows::eventFilter(QObject* watched, QEvent* event) {
         auto* window = static_cast<QWidget*>(watched);
         if (window->isWindow()) {
             titles << window->windowTitle();
-            if (seen)
-                seen(window);
-            QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
+            // Once its modal run has started: a dialog closed before that would never return.
+            QMetaObject::invokeMethod(
+                window,
+                [this, window] {
+                    if (seen)
+                        seen(window);
+                    if (window->isVisible())
+                        window->close();
+                },
+                Qt::QueuedConnection);
         }
     }
     return false;

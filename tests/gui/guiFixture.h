@@ -45,8 +45,8 @@ public:
     QList<messages::Answer> answers;
 };
 
-// Watches for windows of one class being shown; calls `seen` with each, then closes it as its
-// user would, so that a modal run started by the code under test returns.
+// Watches for windows of one class being shown; once each runs, calls `seen` with it and then
+// closes it as its user would, so that a modal run started by the code under test returns.
 class ShownWindows : public QObject {
 public:
     ShownWindows(const char* className, std::function<void(QWidget*)> seen = {});

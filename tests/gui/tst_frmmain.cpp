@@ -34,7 +34,8 @@ namespace {
 
 template <class T> T* child(QWidget& window, const char* name) {
     auto* widget = window.findChild<T*>(QLatin1String(name));
-    if (!widget) qFatal("no child %s", name);
+    if (!widget)
+        qFatal("no child %s", name);
     return widget;
 }
 
@@ -88,7 +89,8 @@ std::optional<SeenTool> openTool(frmMain& window, const QString& tool) {
 
 void storeSettings(const QVariantMap& values) {
     QSettings settings;
-    for (auto it = values.begin(); it != values.end(); ++it) settings.setValue(it.key(), it.value());
+    for (auto it = values.begin(); it != values.end(); ++it)
+        settings.setValue(it.key(), it.value());
 }
 
 } // namespace
@@ -159,20 +161,34 @@ void MainWindowTest::form_data() {
     QTest::addColumn<QString>("objectName");
     QTest::addColumn<QString>("caption");
 
-    QTest::newRow("window") << "frmMain" << "Telvor";
-    QTest::newRow("connection group") << "grpConnection" << "Type of Connection";
-    QTest::newRow("serial") << "btnSerial" << "Direct connection (eg. serial port)";
-    QTest::newRow("GPRS") << "btnGPRS" << "GPRS (choose the node below)";
-    QTest::newRow("nodes group") << "grpNodes" << "GPRS nodes";
-    QTest::newRow("simulation") << "btnSimulation" << "Simulation";
-    QTest::newRow("project") << "btnProject" << "Project";
-    QTest::newRow("emulation") << "btnEmulation" << "Emulation";
-    QTest::newRow("exit") << "btnExit" << "Exit";
-    QTest::newRow("about action") << "helpAboutAction" << "About Telvor";
-    QTest::newRow("preferences action") << "filePreferencesAction" << "Preferences";
-    QTest::newRow("about Qt action") << "helpAbout_QtAction" << "About Qt";
-    QTest::newRow("settings menu") << "Settings" << "Settings";
-    QTest::newRow("help menu") << "helpMenu" << "&Help";
+    QTest::newRow("window") << "frmMain"
+                            << "Telvor";
+    QTest::newRow("connection group") << "grpConnection"
+                                      << "Type of Connection";
+    QTest::newRow("serial") << "btnSerial"
+                            << "Direct connection (eg. serial port)";
+    QTest::newRow("GPRS") << "btnGPRS"
+                          << "GPRS (choose the node below)";
+    QTest::newRow("nodes group") << "grpNodes"
+                                 << "GPRS nodes";
+    QTest::newRow("simulation") << "btnSimulation"
+                                << "Simulation";
+    QTest::newRow("project") << "btnProject"
+                             << "Project";
+    QTest::newRow("emulation") << "btnEmulation"
+                               << "Emulation";
+    QTest::newRow("exit") << "btnExit"
+                          << "Exit";
+    QTest::newRow("about action") << "helpAboutAction"
+                                  << "About Telvor";
+    QTest::newRow("preferences action") << "filePreferencesAction"
+                                        << "Preferences";
+    QTest::newRow("about Qt action") << "helpAbout_QtAction"
+                                     << "About Qt";
+    QTest::newRow("settings menu") << "Settings"
+                                   << "Settings";
+    QTest::newRow("help menu") << "helpMenu"
+                               << "&Help";
 }
 
 void MainWindowTest::form() {
@@ -182,11 +198,16 @@ void MainWindowTest::form() {
     QObject* object = window.objectName() == objectName ? &window : window.findChild<QObject*>(objectName);
     QVERIFY2(object, qPrintable(objectName));
     QString shown;
-    if (auto* menu = qobject_cast<QMenu*>(object)) shown = menu->title();
-    else if (auto* widget = qobject_cast<QWidget*>(object); widget && widget->isWindow()) shown = widget->windowTitle();
-    else if (auto* group = qobject_cast<QGroupBox*>(object)) shown = group->title();
-    else if (auto* button = qobject_cast<QAbstractButton*>(object)) shown = button->text();
-    else if (auto* action = qobject_cast<QAction*>(object)) shown = action->text();
+    if (auto* menu = qobject_cast<QMenu*>(object))
+        shown = menu->title();
+    else if (auto* widget = qobject_cast<QWidget*>(object); widget && widget->isWindow())
+        shown = widget->windowTitle();
+    else if (auto* group = qobject_cast<QGroupBox*>(object))
+        shown = group->title();
+    else if (auto* button = qobject_cast<QAbstractButton*>(object))
+        shown = button->text();
+    else if (auto* action = qobject_cast<QAction*>(object))
+        shown = action->text();
     QCOMPARE(shown, caption);
 }
 
@@ -200,12 +221,14 @@ void MainWindowTest::updateConfig_data() {
 
     QTest::newRow("nothing stored") << QByteArray() << QVariant() << "" << true << false << "";
     QTest::newRow("no nodes, GPRS stored") << header << QVariant(false) << "10.0.0.1" << true << false << "";
-    QTest::newRow("last node found, GPRS") << twoNodes << QVariant(false) << "Host.B" << false << true << "Host.B";
-    QTest::newRow("last node found, serial") << twoNodes << QVariant(true) << "Host.B" << true << true << "Host.B";
-    QTest::newRow("last node gone: first node") << twoNodes << QVariant(false) << "10.9.9.9" << false << true
-                                                << "10.0.0.1";
-    QTest::newRow("last node differs in case") << twoNodes << QVariant(false) << "host.b" << false << true
-                                               << "10.0.0.1";
+    QTest::newRow("last node found, GPRS")
+        << twoNodes << QVariant(false) << "Host.B" << false << true << "Host.B";
+    QTest::newRow("last node found, serial")
+        << twoNodes << QVariant(true) << "Host.B" << true << true << "Host.B";
+    QTest::newRow("last node gone: first node")
+        << twoNodes << QVariant(false) << "10.9.9.9" << false << true << "10.0.0.1";
+    QTest::newRow("last node differs in case")
+        << twoNodes << QVariant(false) << "host.b" << false << true << "10.0.0.1";
     QTest::newRow("nodes, no last node") << twoNodes << QVariant() << "" << true << true << "10.0.0.1";
 }
 
@@ -216,9 +239,12 @@ void MainWindowTest::updateConfig() {
     QFETCH(bool, serialChecked);
     QFETCH(bool, gprsEnabled);
     QFETCH(QString, currentAddress);
-    if (!nodeFile.isEmpty()) QVERIFY(workspace->writeFile(nodeFileName, nodeFile));
-    if (isSelected.isValid()) storeSettings({{settingskeys::isSelected, isSelected}});
-    if (!lastNode.isEmpty()) storeSettings({{settingskeys::lastNode, lastNode}});
+    if (!nodeFile.isEmpty())
+        QVERIFY(workspace->writeFile(nodeFileName, nodeFile));
+    if (isSelected.isValid())
+        storeSettings({{settingskeys::isSelected, isSelected}});
+    if (!lastNode.isEmpty())
+        storeSettings({{settingskeys::lastNode, lastNode}});
 
     frmMain window;
     QCOMPARE(child<QRadioButton>(window, "btnSerial")->isChecked(), serialChecked);
@@ -226,7 +252,8 @@ void MainWindowTest::updateConfig() {
     QCOMPARE(child<QRadioButton>(window, "btnGPRS")->isEnabled(), gprsEnabled);
     const QTreeWidgetItem* current = child<QTreeWidget>(window, "lstIP")->currentItem();
     QCOMPARE(current ? current->text(nodelist::AddressColumn) : QString(), currentAddress);
-    if (current) QVERIFY(current->isSelected());
+    if (current)
+        QVERIFY(current->isSelected());
     // updateButtons(): the simulator needs the serial port, the node list needs GPRS.
     QCOMPARE(child<QPushButton>(window, "btnSimulation")->isEnabled(), serialChecked);
     QCOMPARE(child<QTreeWidget>(window, "lstIP")->isEnabled(), !serialChecked);
@@ -284,7 +311,8 @@ void MainWindowTest::settingsApplyKeepsTheSelection() {
     window.openSettings();
 
     QCOMPARE(shown.titles, QStringList{"Settings"});
-    QCOMPARE(nodelist::nodesOf(*list), QList<Node>({{"Pump", "10.0.0.1"}, {"Host", "Host.B"}, {"Well", "10.0.0.3"}}));
+    QCOMPARE(nodelist::nodesOf(*list),
+             QList<Node>({{"Pump", "10.0.0.1"}, {"Host", "Host.B"}, {"Well", "10.0.0.3"}}));
     QVERIFY(child<QRadioButton>(window, "btnGPRS")->isChecked());
     QCOMPARE(list->currentItem()->text(nodelist::AddressColumn), QStringLiteral("Host.B"));
 }
@@ -310,10 +338,12 @@ void MainWindowTest::czechTranslation() {
     frmMain window;
     QTranslator czech;
     QVERIFY(loadTranslation(czech, QLocale(QLocale::Czech, QLocale::CzechRepublic)));
-    QCoreApplication::installTranslator(&czech); // an open window follows at once
+    QCoreApplication::installTranslator(&czech);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange); // an open window follows
     const QString connection = child<QGroupBox>(window, "grpConnection")->title();
     const QString project = child<QPushButton>(window, "btnProject")->text();
     QCoreApplication::removeTranslator(&czech);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
     QCOMPARE(connection, QStringLiteral("Typ spojení"));
     QCOMPARE(project, QStringLiteral("Projekt"));
     QCOMPARE(child<QGroupBox>(window, "grpConnection")->title(), QStringLiteral("Type of Connection"));
@@ -329,18 +359,30 @@ void MainWindowTest::tcpLogin_data() {
     QTest::addColumn<int>("level"); // -1: rejected, no window
 
     const QStringList bench{"--admin-password", "adm1n", "--user-password", "us3r"};
-    QTest::newRow("administrator stored: no question")
-        << "project" << bench << "adm1n" << "us3r" << "" << false << 0;
-    QTest::newRow("user stored") << "project" << bench << "" << "us3r" << "" << false << 1;
-    QTest::newRow("nothing stored: user types") << "project" << bench << "" << "" << "us3r" << true << 1;
-    QTest::newRow("nothing stored: administrator types")
-        << "emulation" << bench << "" << "" << "adm1n" << true << 0;
-    QTest::newRow("question cancelled") << "project" << bench << "" << "" << "<cancel>" << true << -1;
-    QTest::newRow("empty answer") << "project" << bench << "" << "" << "" << true << -1;
-    QTest::newRow("wrong administrator password wins over a right user one")
-        << "project" << bench << "wrong" << "us3r" << "" << false << -1;
+    QTest::newRow("administrator stored: no question") << "project" << bench << "adm1n"
+                                                       << "us3r"
+                                                       << "" << false << 0;
+    QTest::newRow("user stored") << "project" << bench << ""
+                                 << "us3r"
+                                 << "" << false << 1;
+    QTest::newRow("nothing stored: user types") << "project" << bench << ""
+                                                << ""
+                                                << "us3r" << true << 1;
+    QTest::newRow("nothing stored: administrator types") << "emulation" << bench << ""
+                                                         << ""
+                                                         << "adm1n" << true << 0;
+    QTest::newRow("question cancelled") << "project" << bench << ""
+                                        << ""
+                                        << "<cancel>" << true << -1;
+    QTest::newRow("empty answer") << "project" << bench << ""
+                                  << ""
+                                  << "" << true << -1;
+    QTest::newRow("wrong administrator password wins over a right user one") << "project" << bench << "wrong"
+                                                                             << "us3r"
+                                                                             << "" << false << -1;
     QTest::newRow("level 2 is a rejection") << "emulation" << bench + QStringList{"--user-level", "2"} << ""
-                                            << "us3r" << "" << false << -1;
+                                            << "us3r"
+                                            << "" << false << -1;
 }
 
 void MainWindowTest::tcpLogin() {
@@ -356,7 +398,8 @@ void MainWindowTest::tcpLogin() {
     QVERIFY2(bench.start(QStringList{"--tcp", "0"} + benchArguments), qPrintable(bench.failure));
     useBenchNode(bench.port);
     QVERIFY(storePasswords(rootPassword, userPassword));
-    if (asked) typed == "<cancel>" ? boxes->cancelText() : boxes->answerText(typed);
+    if (asked)
+        typed == "<cancel>" ? boxes->cancelText() : boxes->answerText(typed);
 
     frmMain window;
     const std::optional<SeenTool> seen = openTool(window, tool);
@@ -450,9 +493,15 @@ void MainWindowTest::serialHandOver_data() {
     QTest::addColumn<QString>("password"); // handed over
     QTest::addColumn<int>("speed");
 
-    QTest::newRow("project") << "project" << "19200" << "" << 19200;
-    QTest::newRow("project at 9600") << "project" << "9600" << "" << 9600;
-    QTest::newRow("emulation gets the administrator password") << "emulation" << "19200" << "adm1n" << 19200;
+    QTest::newRow("project") << "project"
+                             << "19200"
+                             << "" << 19200;
+    QTest::newRow("project at 9600") << "project"
+                                     << "9600"
+                                     << "" << 9600;
+    QTest::newRow("emulation gets the administrator password") << "emulation"
+                                                               << "19200"
+                                                               << "adm1n" << 19200;
 }
 
 void MainWindowTest::serialHandOver() {
@@ -493,7 +542,8 @@ void MainWindowTest::serialHandOver() {
 
     QVERIFY(seen);
     QCOMPARE(boxes->boxes.size(), 0);
-    QCOMPARE(seen->title, (tool == "project" ? "Project, " : "Emulation, ") + QStringLiteral("Direct connection"));
+    QCOMPARE(seen->title,
+             (tool == "project" ? "Project, " : "Emulation, ") + QStringLiteral("Direct connection"));
     QCOMPARE(seen->handOver.protocol, int(ProtocolSerial));
     QCOMPARE(seen->handOver.stationName, QStringLiteral("Direct connection"));
     QCOMPARE(seen->handOver.sock, nullptr);
@@ -522,8 +572,10 @@ void MainWindowTest::serialDeviceCannotBeOpened() {
     storeSettings({{settingskeys::device, "/nonexistent/ttyRuno"}});
     frmMain window;
     ShownWindows shown("QDialog");
-    if (tool == "simulation") window.openSimulation();
-    else openTool(window, tool);
+    if (tool == "simulation")
+        window.openSimulation();
+    else
+        openTool(window, tool);
     QCOMPARE(shown.titles, QStringList());
     QCOMPARE(boxes->boxTexts(), QStringList{"Could not open serial device /nonexistent/ttyRuno."});
     QCOMPARE(boxes->boxes[0].title, QStringLiteral("Error"));

@@ -6,8 +6,8 @@
 #include "frmMain.h"
 #include "frmSettings.h"
 #include "guiFixture.h"
-#include "passwordstore.h"
 #include "nodefile.h"
+#include "passwordstore.h"
 #include "settings.h"
 
 #include <QLabel>
@@ -38,7 +38,8 @@ void NoStoreTest::settingsDialogSaysPasswordsAreNotRemembered() {
     dialog.show();
     const auto* note = dialog.findChild<QLabel*>("lblPasswordNote");
     QVERIFY(note);
-    QVERIFY2(note->text().startsWith("Passwords cannot be remembered on this desktop"), qPrintable(note->text()));
+    QVERIFY2(note->text().startsWith("Passwords cannot be remembered on this desktop"),
+             qPrintable(note->text()));
     for (const char* name : {"leRootPassword", "leUserPassword"}) {
         auto* field = dialog.findChild<QLineEdit*>(name);
         QVERIFY(field);
@@ -67,7 +68,8 @@ void NoStoreTest::loginAsksForThePassword() {
     boxes.answerText(BenchAdminPassword);
     frmMain window;
     int level = -1;
-    ShownWindows shown("frmProject", [&](QWidget* w) { level = static_cast<frmProject*>(w)->handOver().level; });
+    ShownWindows shown("frmProject",
+                       [&](QWidget* w) { level = static_cast<frmProject*>(w)->handOver().level; });
     window.openProject();
     QCOMPARE(boxes.questions().size(), 1);
     QCOMPARE(shown.titles, QStringList{"Project, Bench module"});
