@@ -259,7 +259,7 @@ frmMain::Connection frmMain::openTcpConnection() {
     if (state != QAbstractSocket::ConnectedState && state != QAbstractSocket::UnconnectedState)
         wait.exec();
     tick.stop();
-    progress.close();
+    progress.hide(); // not close(): that would count as a cancel
 
     if (socket->state() == QAbstractSocket::ConnectedState) {
         return {ProtocolTcp, socket.get(), nullptr, node->text(nodelist::NameColumn)};
