@@ -17,53 +17,42 @@ constexpr std::array<step, A + B> concat(const std::array<step, A>& a, const std
     return r;
 }
 
-// The text area of the 2.0 and 2.1 layouts, and (with other slots) of the 1.x family: input and
-// output texts, the analog input chains and an always-empty analog output text.
-inline constexpr text_op text_eight_io_slots_18[] = {
-    slot(18),
-    simple("di_text_{0..7}_{0..1}"),
-    slot(20),
-    simple("do_text_{0..7}_{0..1}"),
-    slot(22),
-    chain("ai_text_0 ai_unit_0"),
-    chain("ai_text_1 ai_unit_1"),
-    chain("ai_text_2 ai_unit_2"),
-    chain("ai_text_3 ai_unit_3"),
-    slot(24),
-    const_byte(),
-    slot(26),
-};
+// The text area of the layouts with eight digital inputs and outputs and four analog inputs:
+// the input texts, the output texts, the analog input chains and the analog output text, each
+// behind its pointer slot, the first slot at `first_slot`. Versions from 1.3 on keep the analog
+// output text as one empty terminator byte; 1.1 and 1.2 store its chain.
+constexpr auto eight_io_text(uint16_t first_slot, text_op analog_output) {
+    return std::to_array<text_op>({
+        slot(first_slot),
+        simple("di_text_{0..7}_{0..1}"),
+        slot(static_cast<uint16_t>(first_slot + 2)),
+        simple("do_text_{0..7}_{0..1}"),
+        slot(static_cast<uint16_t>(first_slot + 4)),
+        chain("ai_text_0 ai_unit_0"),
+        chain("ai_text_1 ai_unit_1"),
+        chain("ai_text_2 ai_unit_2"),
+        chain("ai_text_3 ai_unit_3"),
+        slot(static_cast<uint16_t>(first_slot + 6)),
+        analog_output,
+        slot(static_cast<uint16_t>(first_slot + 8)),
+    });
+}
 
-inline constexpr text_op text_eight_io_slots_4[] = {
-    slot(4),
-    simple("di_text_{0..7}_{0..1}"),
-    slot(6),
-    simple("do_text_{0..7}_{0..1}"),
-    slot(8),
-    chain("ai_text_0 ai_unit_0"),
-    chain("ai_text_1 ai_unit_1"),
-    chain("ai_text_2 ai_unit_2"),
-    chain("ai_text_3 ai_unit_3"),
-    slot(10),
-    const_byte(),
-    slot(12),
-};
+inline constexpr auto text_2x = eight_io_text(18, const_byte());
+inline constexpr auto text_1x = eight_io_text(4, const_byte());
+inline constexpr auto text_with_ao_chain = eight_io_text(4, chain("ao_text ao_unit"));
 
-// 1.1 and 1.2 store the analog output's own text chain where later versions keep an empty byte.
-inline constexpr text_op text_with_ao_chain[] = {
-    slot(4),
-    simple("di_text_{0..7}_{0..1}"),
-    slot(6),
-    simple("do_text_{0..7}_{0..1}"),
-    slot(8),
-    chain("ai_text_0 ai_unit_0"),
-    chain("ai_text_1 ai_unit_1"),
-    chain("ai_text_2 ai_unit_2"),
-    chain("ai_text_3 ai_unit_3"),
-    slot(10),
-    chain("ao_text ao_unit"),
-    slot(12),
-};
+// Password, PIN, service centre and the five phone numbers of the 2.x header.
+inline constexpr auto contacts_2x = std::to_array<step>({
+    str(28, 8, "heslo", "CP437, GSM"),
+    str(36, 8, "pin"),
+    str(44, 16, "smsc"),
+    str(60, 16, "phone0"),
+    str(76, 16, "phone1"),
+    str(92, 16, "phone2"),
+    str(108, 16, "phone3"),
+    str(124, 16, "phone4"),
+});
 
 // The header of the 1.x family: the version as the number 0x0010 + minor, the header length 14.
 constexpr std::array<step, 2> header_1x(uint32_t number) {

@@ -7,24 +7,24 @@ namespace ostrel {
 
 namespace {
 
-constexpr std::array<step, 6> contacts = {
+constexpr auto contacts = std::to_array<step>({
     str(14, 8, "heslo", "CP437, GSM"),
     str(22, 8, "pin"),
     str(30, 16, "smsc"),
     str(46, 16, "phone0"),
     str(62, 16, "phone1"),
     ao(78, "ao_uof ao_kor ao_format"),
-};
+});
 
 // Only input 0 has alarm limits; its limits lie behind the other inputs' scaling.
-constexpr std::array<step, 1> inputs_1_1 = {
-    aiprop(29,
-           "ai_uof_0 ai_kor_0 ai_format_0 alarm_0_lo alarm_0_hi "
-           "ai_uof_1 ai_kor_1 ai_format_1 ai_uof_2 ai_kor_2 ai_format_2 "
-           "ai_uof_3 ai_kor_3 ai_format_3 propojka",
-           1, 3, {piece{0, 84, 6}, piece{6, 108, 4}, piece{10, 90, 18}, piece{28, 112, 1}}, 4)};
+constexpr auto inputs_1_1 = std::to_array<step>(
+    {aiprop(29,
+            "ai_uof_0 ai_kor_0 ai_format_0 alarm_0_lo alarm_0_hi "
+            "ai_uof_1 ai_kor_1 ai_format_1 ai_uof_2 ai_kor_2 ai_format_2 "
+            "ai_uof_3 ai_kor_3 ai_format_3 propojka",
+            1, 3, {piece{0, 84, 6}, piece{6, 108, 4}, piece{10, 90, 18}, piece{28, 112, 1}}, 4)});
 
-constexpr std::array<step, 1> inputs_1_2 = {aiprop_four(84, 108, 124)};
+constexpr auto inputs_1_2 = std::to_array<step>({aiprop_four(84, 108, 124)});
 
 constexpr auto fixed_1_1 = concat(concat(header_1x(0x11), contacts), inputs_1_1);
 constexpr auto fixed_1_2 = concat(concat(header_1x(0x12), contacts), inputs_1_2);

@@ -7,7 +7,7 @@ namespace ostrel {
 
 namespace {
 
-constexpr std::array<step, 8> contacts = {
+constexpr auto contacts = std::to_array<step>({
     str(14, 8, "heslo", "CP437, GSM"),
     str(22, 8, "pin"),
     str(30, 16, "smsc"),
@@ -16,17 +16,21 @@ constexpr std::array<step, 8> contacts = {
     str(78, 16, "phone2"),
     str(94, 16, "phone3"),
     str(110, 16, "phone4"),
-};
+});
 
 // Alarm masks, prefixes and provider of 1.3 and 1.4 (prefix charset differs).
-constexpr std::array<step, 8> masks_prefixes_1_3 = {
-    bits(175, "mask_di_{7..0}_alarm_0", "pppp pppp"), bits(176, "mask_di_{7..0}_alarm_1", "pppp pppp"),
-    str(177, 30, "phone_prefix0", "CP437, GSM"),      str(207, 30, "phone_prefix1", "CP437, GSM"),
-    str(237, 30, "phone_prefix2", "CP437, GSM"),      str(267, 30, "phone_prefix3", "CP437, GSM"),
-    str(297, 30, "phone_prefix4", "CP437, GSM"),      str(327, 16, "phone_provider"),
-};
+constexpr auto masks_prefixes_1_3 = std::to_array<step>({
+    bits(175, "mask_di_{7..0}_alarm_0", "pppp pppp"),
+    bits(176, "mask_di_{7..0}_alarm_1", "pppp pppp"),
+    str(177, 30, "phone_prefix0", "CP437, GSM"),
+    str(207, 30, "phone_prefix1", "CP437, GSM"),
+    str(237, 30, "phone_prefix2", "CP437, GSM"),
+    str(267, 30, "phone_prefix3", "CP437, GSM"),
+    str(297, 30, "phone_prefix4", "CP437, GSM"),
+    str(327, 16, "phone_provider"),
+});
 
-constexpr std::array<step, 8> masks_prefixes_1_4 = {
+constexpr auto masks_prefixes_1_4 = std::to_array<step>({
     bits(175, "mask_di_{7..0}_alarm_0", "pppp pppp"),
     bits(176, "mask_di_{7..0}_alarm_1", "pppp pppp"),
     str(177, 30, "phone_prefix0"),
@@ -35,9 +39,9 @@ constexpr std::array<step, 8> masks_prefixes_1_4 = {
     str(267, 30, "phone_prefix3"),
     str(297, 30, "phone_prefix4"),
     str(327, 16, "phone_provider"),
-};
+});
 
-constexpr std::array<step, 8> masks_prefixes_1_5 = {
+constexpr auto masks_prefixes_1_5 = std::to_array<step>({
     bits(180, "mask_di_{7..0}_alarm_0", "pppp pppp"),
     bits(181, "mask_di_{7..0}_alarm_1", "pppp pppp"),
     str(182, 30, "phone_prefix0"),
@@ -46,12 +50,12 @@ constexpr std::array<step, 8> masks_prefixes_1_5 = {
     str(272, 30, "phone_prefix3"),
     str(302, 30, "phone_prefix4"),
     str(332, 16, "phone_provider"),
-};
+});
 
-constexpr std::array<step, 1> exclusive_access = {bits(172, "exclusive_acc_{4..0}", "000p pppp")};
+constexpr auto exclusive_access = std::to_array<step>({bits(172, "exclusive_acc_{4..0}", "000p pppp")});
 
 // Recipient masks of 1.6 to 1.8.
-constexpr std::array<step, 12> recipients = {
+constexpr auto recipients = std::to_array<step>({
     bits(348, "maska_di_{7..0}_vstupu_prijemce_0", "pppp pppp"),
     bits(349, "maska_di_{7..0}_vstupu_prijemce_1", "pppp pppp"),
     bits(350, "maska_di_{7..0}_vstupu_prijemce_2", "pppp pppp"),
@@ -64,10 +68,10 @@ constexpr std::array<step, 12> recipients = {
     bits(357, "maska_a_{3..0}_vstupu_prijemce_4", "0000 pppp"),
     bits(358, "maska_prozvaneni_{4..0}", "000p pppp"),
     bits(359, "counter_mask_{7..0}", "pppp pppp"),
-};
+});
 
 // Input timers and send flags of 1.6 and 1.7 (bit 2 is send_accu there).
-constexpr std::array<step, 9> timers_1_6 = {
+constexpr auto timers_1_6 = std::to_array<step>({
     timer(360, "di_timer_const_0 di_timer_unit_0"),
     timer(364, "di_timer_const_1 di_timer_unit_1"),
     timer(368, "di_timer_const_2 di_timer_unit_2"),
@@ -77,10 +81,10 @@ constexpr std::array<step, 9> timers_1_6 = {
     timer(384, "di_timer_const_6 di_timer_unit_6"),
     timer(388, "di_timer_const_7 di_timer_unit_7"),
     bits(392, "send_accu send_pwr send_acknowledge", "0000 0ppp"),
-};
+});
 
 // Counters of 1.8 in place of the input timers.
-constexpr std::array<step, 19> counters_1_8 = {
+constexpr auto counters_1_8 = std::to_array<step>({
     uint_be(360, 4, "counter_delay0"),
     uint_be(364, 4, "counter_delay1"),
     uint_be(368, 4, "counter_delay2"),
@@ -100,9 +104,9 @@ constexpr std::array<step, 19> counters_1_8 = {
     uint_be(421, 4, "counter_value7"),
     uint_be(425, 2, "flow_window"),
     uint_le(427, 1, "rds92_addr"),
-};
+});
 
-constexpr std::array<step, 1> block_a = {aiprop_four(132, 156, 172)};
+constexpr auto block_a = std::to_array<step>({aiprop_four(132, 156, 172)});
 
 constexpr auto fixed_1_3 = concat(concat(concat(header_1x(0x13), contacts), block_a), masks_prefixes_1_3);
 constexpr auto fixed_1_4 = concat(concat(concat(header_1x(0x14), contacts), block_a), masks_prefixes_1_4);
@@ -140,26 +144,26 @@ constexpr std::span<const step> second_1_7 = std::span(second_1_4).subspan(4);
 } // namespace
 
 const layout layout_1_3 = {
-    .version = "1.3", .fixed = fixed_1_3, .fixed_size = 344, .text_end = 8000, .text = text_eight_io_slots_4};
+    .version = "1.3", .fixed = fixed_1_3, .fixed_size = 344, .text_end = 8000, .text = text_1x};
 const layout layout_1_4 = {.version = "1.4",
                            .fixed = fixed_1_4,
                            .fixed_size = 344,
                            .text_end = 2000,
-                           .text = text_eight_io_slots_4,
+                           .text = text_1x,
                            .second = second_1_4,
                            .sender_list = "sender_allowed"};
 const layout layout_1_5 = {
-    .version = "1.5", .fixed = fixed_1_5, .fixed_size = 348, .text_end = 2000, .text = text_eight_io_slots_4};
+    .version = "1.5", .fixed = fixed_1_5, .fixed_size = 348, .text_end = 2000, .text = text_1x};
 const layout layout_1_6 = {
-    .version = "1.6", .fixed = fixed_1_6, .fixed_size = 394, .text_end = 2000, .text = text_eight_io_slots_4};
+    .version = "1.6", .fixed = fixed_1_6, .fixed_size = 394, .text_end = 2000, .text = text_1x};
 const layout layout_1_7 = {.version = "1.7",
                            .fixed = fixed_1_7,
                            .fixed_size = 394,
                            .text_end = 2000,
-                           .text = text_eight_io_slots_4,
+                           .text = text_1x,
                            .second = second_1_7,
                            .sender_list = "sender_allowed"};
 const layout layout_1_8 = {
-    .version = "1.8", .fixed = fixed_1_8, .fixed_size = 428, .text_end = 2000, .text = text_eight_io_slots_4};
+    .version = "1.8", .fixed = fixed_1_8, .fixed_size = 428, .text_end = 2000, .text = text_1x};
 
 } // namespace ostrel

@@ -1,21 +1,14 @@
 // EEPROM format version 2.2: six digital inputs and outputs, no analog inputs.
+#include "gener/common.h"
 #include "gener/versions.h"
 
 namespace ostrel {
 
 namespace {
 
-constexpr step fixed[] = {
-    ident(16, "2.2"),
-    constant(16, 2, 28),
-    str(28, 8, "heslo", "CP437, GSM"),
-    str(36, 8, "pin"),
-    str(44, 16, "smsc"),
-    str(60, 16, "phone0"),
-    str(76, 16, "phone1"),
-    str(92, 16, "phone2"),
-    str(108, 16, "phone3"),
-    str(124, 16, "phone4"),
+constexpr auto header = std::to_array<step>({ident(16, "2.2"), constant(16, 2, 28)});
+
+constexpr auto fields = std::to_array<step>({
     bits(140, "exclusive_acc_{4..0}", "000p pppp"),
     bits(141, "mask_di_{5..0}_alarm_0", "00pp pppp"),
     bits(142, "mask_di_{5..0}_alarm_1", "00pp pppp"),
@@ -45,7 +38,9 @@ constexpr step fixed[] = {
     timer(353, "di_lock_const_3 di_lock_unit_3"),
     timer(357, "di_lock_const_4 di_lock_unit_4"),
     timer(361, "di_lock_const_5 di_lock_unit_5"),
-};
+});
+
+constexpr auto fixed = concat(concat(header, contacts_2x), fields);
 
 constexpr text_op text[] = {
     slot(18), simple("di_text_{0..5}_{0..1}"), //

@@ -8,6 +8,8 @@
 #include "gener/versions.h"
 #include "layout_engine.h"
 
+#include "param_name.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -159,14 +161,7 @@ TEST_P(LayoutLint, TableIsConsistent) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryVersion, LayoutLint, ::testing::ValuesIn(all_layouts()),
-                         [](const ::testing::TestParamInfo<const layout*>& row) {
-                             std::string n(row.param->version);
-                             for (char& ch : n)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return "v" + n;
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryVersion, LayoutLint, ::testing::ValuesIn(all_layouts()), by_version());
 
 TEST(VersionTable, SortedCompleteAndAgreeingWithTheLayouts) {
     auto table = efmts();
@@ -185,7 +180,8 @@ TEST(VersionTable, SortedCompleteAndAgreeingWithTheLayouts) {
     // The version list printed by -V names exactly the supported versions.
     std::string listed = capture_output([](std::FILE* f) { efmt_version(f); });
     for (const efmt& e : table)
-        EXPECT_NE(listed.find(std::string("\t").append(e.version).append("\t")), std::string::npos) << e.version;
+        EXPECT_NE(listed.find(std::string("\t").append(e.version).append("\t")), std::string::npos)
+            << e.version;
 }
 
 } // namespace

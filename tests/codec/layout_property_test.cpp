@@ -5,6 +5,8 @@
 #include "config_gen.h"
 #include "gener/versions.h"
 
+#include "param_name.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -109,13 +111,6 @@ TEST_P(LayoutRoundTrip, EncodeDecodeEncodeIsStable) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryVersion, LayoutRoundTrip, ::testing::ValuesIn(all_layouts()),
-                         [](const ::testing::TestParamInfo<const layout*>& row) {
-                             std::string n(row.param->version);
-                             for (char& ch : n)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return "v" + n;
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryVersion, LayoutRoundTrip, ::testing::ValuesIn(all_layouts()), by_version());
 
 } // namespace

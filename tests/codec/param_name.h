@@ -15,3 +15,14 @@ struct by_name {
         return n;
     }
 };
+
+// Names layout rows after their version.
+struct by_version {
+    template <class L> std::string operator()(const ::testing::TestParamInfo<L>& row) const {
+        std::string n(row.param->version);
+        for (char& ch : n)
+            if (!std::isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        return "v" + n;
+    }
+};
