@@ -77,5 +77,5 @@ else
     fi
     kill -TERM "$telvor_pid"
     wait "$telvor_pid"
-    echo "Telvor started, listed the bench node and closed cleanly."
+    echo "Telvor started on the demo node file and closed cleanly."
 fi
