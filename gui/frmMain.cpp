@@ -285,7 +285,7 @@ std::unique_ptr<QSerialPort> frmMain::openSerialPort() {
     port->setParity(QSerialPort::NoParity);
     port->setStopBits(QSerialPort::OneStop);
     port->setFlowControl(QSerialPort::NoFlowControl);
-    // QSerialPort reads without an OS buffer of its own choosing; it refuses QIODevice::Unbuffered.
+    // Read-write only: QSerialPort refuses QIODevice::Unbuffered, and the link drains its buffer itself.
     if (!port->open(QIODevice::ReadWrite)) {
         messages::error(this, tr("Could not open serial device %1.").arg(device), port->errorString());
         return nullptr;
