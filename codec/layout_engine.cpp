@@ -123,6 +123,7 @@ bool encode_step(const step& s, stext& st, unsigned char* image) {
     if (s.npieces == 0)
         return encode_element(s, image + s.offset, txt, usym);
     unsigned char element[256] = {};
+    assert(s.width <= sizeof element);
     bool ok = encode_element(s, element, txt, usym);
     for (unsigned i = 0; i < s.npieces; ++i) {
         const piece& p = s.pieces[i];
@@ -139,6 +140,7 @@ bool decode_step(const step& s, const unsigned char* image, dec_writer& w) {
     if (s.npieces == 0)
         return decode_element(s, image + s.offset, usym, w);
     unsigned char element[256] = {};
+    assert(s.width <= sizeof element);
     for (unsigned i = 0; i < s.npieces; ++i) {
         const piece& p = s.pieces[i];
         std::memcpy(element + p.element_offset, image + p.image_offset, p.length);
