@@ -42,17 +42,18 @@ inline constexpr auto text_2x = eight_io_text(18, const_byte());
 inline constexpr auto text_1x = eight_io_text(4, const_byte());
 inline constexpr auto text_with_ao_chain = eight_io_text(4, chain("ao_text ao_unit"));
 
-// Password, PIN, service centre and the five phone numbers of the 2.x header.
-inline constexpr auto contacts_2x = std::to_array<step>({
-    str(28, 8, "heslo", "CP437, GSM"),
-    str(36, 8, "pin"),
-    str(44, 16, "smsc"),
-    str(60, 16, "phone0"),
-    str(76, 16, "phone1"),
-    str(92, 16, "phone2"),
-    str(108, 16, "phone3"),
-    str(124, 16, "phone4"),
-});
+// Password, PIN and service centre from `at`, then `Phones` phone numbers of 16 bytes each from
+// `at` + 32: the start of every layout but the sample (2.x from 28, the 1.x family from 14).
+template <std::size_t Phones> constexpr std::array<step, 3 + Phones> contacts(uint16_t at) {
+    constexpr std::string_view phones[] = {"phone0", "phone1", "phone2", "phone3", "phone4"};
+    static_assert(Phones <= std::size(phones));
+    std::array<step, 3 + Phones> r = {str(at, 8, "heslo", "CP437, GSM"),
+                                      str(static_cast<uint16_t>(at + 8), 8, "pin"),
+                                      str(static_cast<uint16_t>(at + 16), 16, "smsc")};
+    for (std::size_t k = 0; k < Phones; ++k)
+        r[3 + k] = str(static_cast<uint16_t>(at + 32 + 16 * k), 16, phones[k]);
+    return r;
+}
 
 // The header of the 1.x family: the version as the number 0x0010 + minor, the header length 14.
 constexpr std::array<step, 2> header_1x(uint32_t number) {

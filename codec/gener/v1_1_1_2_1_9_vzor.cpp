@@ -7,14 +7,9 @@ namespace ostrel {
 
 namespace {
 
-constexpr auto contacts = std::to_array<step>({
-    str(14, 8, "heslo", "CP437, GSM"),
-    str(22, 8, "pin"),
-    str(30, 16, "smsc"),
-    str(46, 16, "phone0"),
-    str(62, 16, "phone1"),
-    ao(78, "ao_uof ao_kor ao_format"),
-});
+// Only two phone numbers; the analog output follows them.
+constexpr auto contacts =
+    concat(ostrel::contacts<2>(14), std::to_array<step>({ao(78, "ao_uof ao_kor ao_format")}));
 
 // Only input 0 has alarm limits; its limits lie behind the other inputs' scaling.
 constexpr auto inputs_1_1 = std::to_array<step>(

@@ -7,16 +7,7 @@ namespace ostrel {
 
 namespace {
 
-constexpr auto contacts = std::to_array<step>({
-    str(14, 8, "heslo", "CP437, GSM"),
-    str(22, 8, "pin"),
-    str(30, 16, "smsc"),
-    str(46, 16, "phone0"),
-    str(62, 16, "phone1"),
-    str(78, 16, "phone2"),
-    str(94, 16, "phone3"),
-    str(110, 16, "phone4"),
-});
+constexpr auto contacts = ostrel::contacts<5>(14);
 
 // Alarm masks, prefixes and provider of 1.3 and 1.4 (prefix charset differs).
 constexpr auto masks_prefixes_1_3 = std::to_array<step>({

@@ -60,8 +60,8 @@ constexpr auto network = std::to_array<step>({
 });
 
 constexpr auto fields = concat(aigain_block(146, 170, 190), masks_and_timers);
-constexpr auto fixed_2_0 = concat(concat(header_2_0, contacts_2x), fields);
-constexpr auto fixed_2_1 = concat(concat(concat(header_2_1, contacts_2x), fields), network);
+constexpr auto fixed_2_0 = concat(concat(header_2_0, contacts<5>(28)), fields);
+constexpr auto fixed_2_1 = concat(concat(concat(header_2_1, contacts<5>(28)), fields), network);
 
 } // namespace
 

@@ -40,7 +40,7 @@ constexpr auto fields = std::to_array<step>({
     timer(361, "di_lock_const_5 di_lock_unit_5"),
 });
 
-constexpr auto fixed = concat(concat(header, contacts_2x), fields);
+constexpr auto fixed = concat(concat(header, contacts<5>(28)), fields);
 
 constexpr text_op text[] = {
     slot(18), simple("di_text_{0..5}_{0..1}"), //
