@@ -20,6 +20,21 @@ bool is_std_stream(const char* name) {
     return name[0] == '-';
 }
 
+// Opens a file argument, or hands out the standard stream for "-" (saying so when `warning`
+// is given). Null when the file cannot be opened.
+std::FILE* open_argument(const char* name, const char* mode, std::FILE* std_stream, const char* warning) {
+    if (!is_std_stream(name))
+        return std::fopen(name, mode);
+    if (warning)
+        eprintf("%s", warning);
+    return std_stream;
+}
+
+void close_input(std::FILE* in) {
+    if (in != stdin)
+        std::fclose(in);
+}
+
 void usage() {
     std::fputs("usage: ostrel [-q] [-g] -e TEXT-INPUT-FILE BINARY-OUTPUT-FILE\n"
                "       ostrel [-q] [-g] -d BINARY-INPUT-FILE TEXT-OUTPUT-FILE\n"
@@ -38,14 +53,13 @@ bool finish_output(std::FILE* f) {
 } // namespace
 
 bool do_encode(const char* input, const char* output) {
-    std::FILE* in = is_std_stream(input) ? stdin : std::fopen(input, "r");
+    std::FILE* in = open_argument(input, "r", stdin, nullptr);
     if (!in) {
         perrorf("Error opening input file %s.", input);
         return false;
     }
     auto st = stext_load(in);
-    if (in != stdin)
-        std::fclose(in);
+    close_input(in);
     if (!st)
         return false;
 
@@ -54,13 +68,7 @@ bool do_encode(const char* input, const char* output) {
         return false;
     assert(size >= 1 && size <= EEPROM_SIZE);
 
-    std::FILE* out = nullptr;
-    if (is_std_stream(output)) {
-        eprintf("Warning: Writing binary data to standard output.");
-        out = stdout;
-    } else {
-        out = std::fopen(output, "wb");
-    }
+    std::FILE* out = open_argument(output, "wb", stdout, "Warning: Writing binary data to standard output.");
     if (!out) {
         perrorf("Error opening output file %s.", output);
         return false;
@@ -74,13 +82,7 @@ bool do_encode(const char* input, const char* output) {
 }
 
 bool do_decode(const char* input, const char* output) {
-    std::FILE* in = nullptr;
-    if (is_std_stream(input)) {
-        eprintf("Warning: Reading binary data from standard input.");
-        in = stdin;
-    } else {
-        in = std::fopen(input, "rb");
-    }
+    std::FILE* in = open_argument(input, "rb", stdin, "Warning: Reading binary data from standard input.");
     if (!in) {
         perrorf("Error opening input file %s.", input);
         return false;
@@ -91,14 +93,12 @@ bool do_decode(const char* input, const char* output) {
             eprintf("Error: Empty input file.");
         else
             perrorf("Error reading input file.");
-        if (in != stdin)
-            std::fclose(in);
+        close_input(in);
         return false;
     }
-    if (in != stdin)
-        std::fclose(in);
+    close_input(in);
 
-    std::FILE* out = is_std_stream(output) ? stdout : std::fopen(output, "w");
+    std::FILE* out = open_argument(output, "w", stdout, nullptr);
     if (!out) {
         perrorf("Error opening output file %s.", output);
         return false;
