@@ -65,47 +65,23 @@ void PrintTo(const analog_case& c, std::ostream* os) {
     *os << c.name;
 }
 
-int width(element k) {
-    switch (k) {
-    case element::aigain:
-        return 11;
-    case element::ao:
-        return 6;
-    case element::aiprop_1_3:
-        return 29;
-    case element::aiprop_4_0:
-        return 41;
-    }
-    return 0;
-}
+// Each element's width and its two codec calls, in the order of `element`.
+struct element_form {
+    int width;
+    bool (*encode)(unsigned char* out, txt_span txt, sym_span syms);
+    bool (*decode)(const unsigned char* in, sym_span syms, dec_writer& w);
+};
 
-bool encode(element k, std::vector<unsigned char>& out, txt_span txt, sym_span syms) {
-    switch (k) {
-    case element::aigain:
-        return aigain_encode(11, out.data(), txt, syms);
-    case element::ao:
-        return ao_encode(6, out.data(), txt, syms);
-    case element::aiprop_1_3:
-        return aiprop_encode(29, out.data(), txt, syms, 1, 3);
-    case element::aiprop_4_0:
-        return aiprop_encode(41, out.data(), txt, syms, 4, 0);
-    }
-    return false;
-}
-
-bool decode(element k, const std::vector<unsigned char>& in, sym_span syms, dec_writer& w) {
-    switch (k) {
-    case element::aigain:
-        return aigain_decode(11, in.data(), syms, w);
-    case element::ao:
-        return ao_decode(6, in.data(), syms, w);
-    case element::aiprop_1_3:
-        return aiprop_decode(29, in.data(), syms, w, 1, 3);
-    case element::aiprop_4_0:
-        return aiprop_decode(41, in.data(), syms, w, 4, 0);
-    }
-    return false;
-}
+const element_form forms[] = {
+    {11, [](unsigned char* o, txt_span t, sym_span s) { return aigain_encode(11, o, t, s); },
+     [](const unsigned char* i, sym_span s, dec_writer& w) { return aigain_decode(11, i, s, w); }},
+    {6, [](unsigned char* o, txt_span t, sym_span s) { return ao_encode(6, o, t, s); },
+     [](const unsigned char* i, sym_span s, dec_writer& w) { return ao_decode(6, i, s, w); }},
+    {29, [](unsigned char* o, txt_span t, sym_span s) { return aiprop_encode(29, o, t, s, 1, 3); },
+     [](const unsigned char* i, sym_span s, dec_writer& w) { return aiprop_decode(29, i, s, w, 1, 3); }},
+    {41, [](unsigned char* o, txt_span t, sym_span s) { return aiprop_encode(41, o, t, s, 4, 0); },
+     [](const unsigned char* i, sym_span s, dec_writer& w) { return aiprop_decode(41, i, s, w, 4, 0); }},
+};
 
 class Analog : public ::testing::TestWithParam<analog_case> {};
 
@@ -113,14 +89,15 @@ TEST_P(Analog, StoresAndDecodes) {
     const analog_case& c = GetParam();
     diag_capture diag;
     auto syms = symbols(c.values.size());
-    std::vector<unsigned char> out(static_cast<std::size_t>(width(c.kind)), 0);
-    EXPECT_EQ(encode(c.kind, out, c.values, syms), c.ok);
+    const element_form& form = forms[static_cast<int>(c.kind)];
+    std::vector<unsigned char> out(static_cast<std::size_t>(form.width), 0);
+    EXPECT_EQ(form.encode(out.data(), c.values, syms), c.ok);
     EXPECT_EQ(diag.take(), c.diag);
     if (!c.ok)
         return;
     EXPECT_EQ(hex(out), c.bytes);
     bool ok = false;
-    EXPECT_EQ(decoded_values([&](dec_writer& w) { return decode(c.kind, out, syms, w); }, ok),
+    EXPECT_EQ(decoded_values([&](dec_writer& w) { return form.decode(out.data(), syms, w); }, ok),
               lines(c.decoded));
     EXPECT_TRUE(ok);
     EXPECT_EQ(diag.take(), "");
