@@ -1,6 +1,7 @@
 #include "messages.h"
 
 #include <QCoreApplication>
+#include <QFileDialog>
 #include <QInputDialog>
 
 namespace messages {
@@ -95,6 +96,39 @@ std::optional<QString> askText(QWidget* parent, const QString& title, const QStr
     if (!accepted)
         return std::nullopt;
     return text;
+}
+
+namespace {
+
+std::optional<QString> askFileName(QWidget* parent, Kind kind, const QString& caption, const QString& dir,
+                                   const QString& filter) {
+    if (responder()) {
+        const Answer answer = responder()({.kind = kind,
+                                           .title = caption,
+                                           .text = dir,
+                                           .buttons = QMessageBox::Ok | QMessageBox::Cancel,
+                                           .filter = filter});
+        if (answer.button != QMessageBox::Ok || answer.text.isEmpty())
+            return std::nullopt;
+        return answer.text;
+    }
+    const QString chosen = kind == Kind::OpenFile ? QFileDialog::getOpenFileName(parent, caption, dir, filter)
+                                                  : QFileDialog::getSaveFileName(parent, caption, dir, filter);
+    if (chosen.isEmpty())
+        return std::nullopt;
+    return chosen;
+}
+
+} // namespace
+
+std::optional<QString> askOpenFileName(QWidget* parent, const QString& caption, const QString& dir,
+                                       const QString& filter) {
+    return askFileName(parent, Kind::OpenFile, caption, dir, filter);
+}
+
+std::optional<QString> askSaveFileName(QWidget* parent, const QString& caption, const QString& dir,
+                                       const QString& filter) {
+    return askFileName(parent, Kind::SaveFile, caption, dir, filter);
 }
 
 } // namespace messages

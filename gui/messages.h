@@ -14,20 +14,21 @@ class QWidget;
 
 namespace messages {
 
-enum class Kind { Critical, Warning, Information, Question, About, AboutQt, TextInput };
+enum class Kind { Critical, Warning, Information, Question, About, AboutQt, TextInput, OpenFile, SaveFile };
 
 // What is about to be shown.
 struct Box {
     Kind kind = Kind::Information;
     QString title = {};
-    QString text = {};   // the message, or the label of a text question
+    QString text = {};   // the message, the label of a text question, or a file dialog's folder
     QString detail = {}; // the system's reason, shown under the message; may be empty
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
     QLineEdit::EchoMode echo = QLineEdit::Normal; // text questions only
+    QString filter = {};                          // file dialogs only, as QFileDialog takes it
 };
 
-// How it was answered: the button pressed and, for a text question, the text entered
-// (QMessageBox::Ok or QMessageBox::Cancel).
+// How it was answered: the button pressed and, for a text question or a file dialog, the text
+// entered or the file chosen (QMessageBox::Ok or QMessageBox::Cancel).
 struct Answer {
     QMessageBox::StandardButton button = QMessageBox::Ok;
     QString text = {};
@@ -51,5 +52,11 @@ void aboutQt(QWidget* parent);
 // A one-line text question; nothing when the user cancels.
 std::optional<QString> askText(QWidget* parent, const QString& title, const QString& label,
                                QLineEdit::EchoMode echo = QLineEdit::Normal, const QString& initial = {});
+
+// The platform's file dialogs; nothing when the user cancels.
+std::optional<QString> askOpenFileName(QWidget* parent, const QString& caption, const QString& dir = {},
+                                       const QString& filter = {});
+std::optional<QString> askSaveFileName(QWidget* parent, const QString& caption, const QString& dir = {},
+                                       const QString& filter = {});
 
 } // namespace messages

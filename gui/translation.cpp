@@ -1,5 +1,7 @@
 #include "translation.h"
 
+#include "programFiles.h"
+
 #include <QCoreApplication>
 #include <QLocale>
 #include <QTranslator>
@@ -7,5 +9,5 @@
 bool loadTranslation(QTranslator& translator, const QLocale& locale) {
     // Tries "telvor_cs_CZ", then "telvor_cs", for each of the locale's UI languages.
     return translator.load(locale, QStringLiteral("telvor"), QStringLiteral("_"),
-                           QCoreApplication::applicationDirPath());
+                           programFiles::translationsDir());
 }

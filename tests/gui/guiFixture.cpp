@@ -34,13 +34,22 @@ QByteArray Workspace::readFile(const QString& name) const {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+namespace {
+
+// Text questions and file dialogs: left unanswered, the user cancels them.
+bool isQuestion(const messages::Box& box) {
+    return box.kind == messages::Kind::TextInput || box.kind == messages::Kind::OpenFile ||
+           box.kind == messages::Kind::SaveFile;
+}
+
+} // namespace
+
 BoxRecorder::BoxRecorder() {
     messages::setResponder([this](const messages::Box& box) {
         boxes.append(box);
         if (!answers.isEmpty())
             return answers.takeFirst();
-        return messages::Answer{box.kind == messages::Kind::TextInput ? QMessageBox::Cancel : QMessageBox::Ok,
-                                {}};
+        return messages::Answer{isQuestion(box) ? QMessageBox::Cancel : QMessageBox::Ok, {}};
     });
 }
 
@@ -58,7 +67,7 @@ QStringList BoxRecorder::texts() const {
 QStringList BoxRecorder::boxTexts() const {
     QStringList result;
     for (const messages::Box& box : boxes)
-        if (box.kind != messages::Kind::TextInput)
+        if (!isQuestion(box))
             result << box.text;
     return result;
 }
@@ -66,7 +75,7 @@ QStringList BoxRecorder::boxTexts() const {
 QList<messages::Box> BoxRecorder::questions() const {
     QList<messages::Box> result;
     for (const messages::Box& box : boxes)
-        if (box.kind == messages::Kind::TextInput)
+        if (isQuestion(box))
             result << box;
     return result;
 }

@@ -28,8 +28,8 @@ private:
     QString previousDir;
 };
 
-// Sees every box and question instead of the user and answers them in turn; when no answer is
-// queued, boxes get "Ok" and text questions are cancelled.
+// Sees every box, question and file dialog instead of the user and answers them in turn; when no
+// answer is queued, boxes get "Ok" and questions and file dialogs are cancelled.
 class BoxRecorder {
 public:
     BoxRecorder();
@@ -37,9 +37,11 @@ public:
 
     void answerText(const QString& text) { answers.append(messages::Answer{QMessageBox::Ok, text}); }
     void cancelText() { answers.append(messages::Answer{QMessageBox::Cancel, {}}); }
+    void answerFile(const QString& fileName) { answerText(fileName); } // a file dialog's choice
+    void answer(QMessageBox::StandardButton button) { answers.append(messages::Answer{button, {}}); }
     QStringList texts() const;    // of every box and question, in order
     QStringList boxTexts() const; // of the message boxes only
-    QList<messages::Box> questions() const;
+    QList<messages::Box> questions() const; // text questions and file dialogs
 
     QList<messages::Box> boxes;
     QList<messages::Answer> answers;

@@ -1,0 +1,60 @@
+#include "programFiles.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace programFiles {
+namespace {
+
+// The first of "<program dir>/<besideName>" and "<program dir>/../share/telvor/<installedName>"
+// that exists; the first when neither does, so that a message names where it was looked for.
+QString besideOrInstalled(const QString& besideName, const QString& installedName) {
+    const QDir programDir(QCoreApplication::applicationDirPath());
+    const QString beside = programDir.filePath(besideName);
+    if (QFileInfo::exists(beside))
+        return beside;
+    const QString installed =
+        QDir::cleanPath(programDir.filePath(QStringLiteral("../share/telvor/") + installedName));
+    if (QFileInfo::exists(installed))
+        return installed;
+    return beside;
+}
+
+} // namespace
+
+QString ostrelProgram() {
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("ostrel"));
+}
+
+QString definitionsDir() {
+    return besideOrInstalled(QStringLiteral("edf"), QStringLiteral("edf"));
+}
+
+QString translationsDir() {
+    const QDir programDir(QCoreApplication::applicationDirPath());
+    if (!programDir.entryList({QStringLiteral("telvor_*.qm")}, QDir::Files).isEmpty())
+        return programDir.path();
+    return besideOrInstalled(QStringLiteral("translations"), QStringLiteral("translations"));
+}
+
+bool isPlainVersion(const QString& version) {
+    if (version.isEmpty() || version.contains(QLatin1String("..")))
+        return false;
+    for (const QChar c : version) {
+        const char16_t u = c.unicode();
+        const bool plain = (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') ||
+                           u == u'.' || u == u'/';
+        if (!plain)
+            return false;
+    }
+    return true;
+}
+
+QString definitionFile(const QString& version, const QString& suffix) {
+    if (!isPlainVersion(version))
+        return {};
+    return definitionsDir() + QStringLiteral("/e-") + version + suffix;
+}
+
+} // namespace programFiles

@@ -1,0 +1,27 @@
+#pragma once
+
+// Where Telvor finds the files it ships with: beside its own program first (a build folder, or
+// the shipped folder layout), then in the installed layout under its program's prefix
+// (<prefix>/bin/telvor with <prefix>/share/telvor/). Working files stay in the working directory.
+
+#include <QString>
+
+namespace programFiles {
+
+// The converter program; an absolute path (may not exist: starting it then fails with a reason).
+QString ostrelProgram();
+
+// The folder of the editor's definition files (e-<version>.edf and .tdf).
+QString definitionsDir();
+
+// The folder of the compiled translations (telvor_<locale>.qm).
+QString translationsDir();
+
+// A module or a file names the EEPROM version; only digits, letters, "." and "/" may name a file,
+// and never "..".
+bool isPlainVersion(const QString& version);
+
+// "<definitionsDir>/e-<version><suffix>", or empty when the version is not plain.
+QString definitionFile(const QString& version, const QString& suffix);
+
+} // namespace programFiles
