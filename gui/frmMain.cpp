@@ -6,6 +6,7 @@
 #include "messages.h"
 #include "nodelist.h"
 #include "runoServis.h"
+#include "serialLine.h"
 #include "settings.h"
 #include "simulation/frmSimulation.h"
 #include "ui_frmMain.h"
@@ -19,12 +20,6 @@
 #include <QSettings>
 #include <QTcpSocket>
 #include <QTimer>
-
-namespace {
-// Inter-byte time-outs of the link per connection type.
-constexpr int serialTimeoutMs = 2000;
-constexpr int tcpTimeoutMs = 10000;
-} // namespace
 
 frmMain::frmMain(QWidget* parent)
     : QMainWindow(parent), ui(std::make_unique<Ui_frmMain>()), socket(std::make_unique<QTcpSocket>()) {
@@ -73,7 +68,8 @@ void frmMain::openEmulation() {
 void frmMain::openTool(QDialog& tool, const SetCommParam& setCommParam, bool serialWithAdminPassword) {
     Connection connection = openConnection();
     if (connection.protocol == ProtocolTcp) {
-        auto link = std::make_unique<runoServis>(connection.device, ProtocolTcp, tcpTimeoutMs, &tool);
+        auto link =
+            std::make_unique<runoServis>(connection.device, ProtocolTcp, serialLine::TcpTimeoutMs, &tool);
         QString password;
         const int level = askPassword(link.get(), &password);
         if (level == 0 || level == 1) {
@@ -84,7 +80,8 @@ void frmMain::openTool(QDialog& tool, const SetCommParam& setCommParam, bool ser
         }
         socket->close();
     } else if (connection.protocol == ProtocolSerial) {
-        auto link = std::make_unique<runoServis>(connection.device, ProtocolSerial, serialTimeoutMs, &tool);
+        auto link = std::make_unique<runoServis>(connection.device, ProtocolSerial,
+                                                 serialLine::SerialTimeoutMs, &tool);
         QString password;
         if (serialWithAdminPassword)
             loadSettings(nodeFileName, {.rootPassword = &password});
@@ -277,14 +274,10 @@ frmMain::Connection frmMain::openTcpConnection() {
 std::unique_ptr<QSerialPort> frmMain::openSerialPort() {
     auto port = std::make_unique<QSerialPort>(device);
     port->setObjectName(QStringLiteral("serial port"));
-    if (baudrate != QLatin1String("9600") && baudrate != QLatin1String("19200")) {
-        qWarning() << "unknown baud rate" << baudrate << "- using 19200";
-    }
-    port->setBaudRate(baudrate == QLatin1String("9600") ? QSerialPort::Baud9600 : QSerialPort::Baud19200);
-    port->setDataBits(QSerialPort::Data8);
-    port->setParity(QSerialPort::NoParity);
-    port->setStopBits(QSerialPort::OneStop);
-    port->setFlowControl(QSerialPort::NoFlowControl);
+    const std::optional<int> baud = serialLine::parseBaud(baudrate);
+    if (!baud)
+        qWarning() << "unknown baud rate" << baudrate << "- using" << serialLine::DefaultBaud;
+    serialLine::configure(*port, baud.value_or(serialLine::DefaultBaud));
     // Read-write only: QSerialPort refuses QIODevice::Unbuffered, and the link drains its buffer itself.
     if (!port->open(QIODevice::ReadWrite)) {
         messages::error(this, tr("Could not open serial device %1.").arg(device), port->errorString());

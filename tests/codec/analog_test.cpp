@@ -2,6 +2,7 @@
 // the exact stored bytes and decoded texts.
 #include "diag_capture.h"
 #include "elements.h"
+#include "hex.h"
 #include "param_name.h"
 
 #include <gtest/gtest.h>
@@ -14,15 +15,7 @@ using namespace ostrel;
 
 namespace {
 
-std::string hex(const std::vector<unsigned char>& b) {
-    std::string s;
-    char h[4];
-    for (std::size_t i = 0; i < b.size(); ++i) {
-        std::snprintf(h, sizeof h, i ? " %02X" : "%02X", b[i]);
-        s += h;
-    }
-    return s;
-}
+using testsupport::hex;
 
 std::vector<usym_t> symbols(std::size_t n) {
     static const char* names[] = {"s0",  "s1",  "s2",  "s3",  "s4",  "s5",  "s6",  "s7",  "s8",  "s9", "s10",

@@ -3,6 +3,7 @@
 #include "diag_capture.h"
 #include "elemen.h"
 #include "elements.h"
+#include "hex.h"
 #include "param_name.h"
 #include "tctx.h"
 
@@ -17,15 +18,7 @@ using namespace ostrel;
 
 namespace {
 
-std::string hex(const unsigned char* b, std::size_t n) {
-    std::string s;
-    char h[4];
-    for (std::size_t i = 0; i < n; ++i) {
-        std::snprintf(h, sizeof h, i ? " %02X" : "%02X", b[i]);
-        s += h;
-    }
-    return s;
-}
+using testsupport::hex;
 
 TEST(Integers, EncodeAndDecode) {
     diag_capture diag;
@@ -34,7 +27,7 @@ TEST(Integers, EncodeAndDecode) {
     EXPECT_EQ(b[0], 0x00) << "the low byte is written all the same";
     EXPECT_EQ(diag.take(), "E: Number 256 does not fit into 1 bytes.\nF: x\n");
     EXPECT_TRUE(ulong_encode(4, b, 0xFFFFFFFF, "x"));
-    EXPECT_EQ(hex(b, 4), "FF FF FF FF");
+    EXPECT_EQ(hex({b, 4}), "FF FF FF FF");
 
     EXPECT_TRUE(long_encode(1, b, -128, "x"));
     EXPECT_EQ(b[0], 0x80);
@@ -45,7 +38,7 @@ TEST(Integers, EncodeAndDecode) {
     EXPECT_FALSE(long_encode(2, b, -32769, "y"));
     EXPECT_EQ(diag.take(), "E: Number -32769 does not fit into 2 bytes.\nF: y\n");
     EXPECT_TRUE(long_encode(3, b, -1, "x"));
-    EXPECT_EQ(hex(b, 3), "FF FF FF");
+    EXPECT_EQ(hex({b, 3}), "FF FF FF");
 
     const unsigned char pos[] = {0xFF, 0x7F}, neg[] = {0x00, 0x80}, three[] = {0xFE, 0xFF, 0xFF};
     EXPECT_EQ(long_decode(2, pos), 32767);
@@ -60,7 +53,7 @@ struct area {
     std::vector<unsigned char> image = std::vector<unsigned char>(64, 0);
     tctx ctx;
     area(unsigned pos, unsigned end) { tctx_init(ctx, pos, end); }
-    std::string bytes(unsigned from, unsigned to) const { return hex(image.data() + from, to - from); }
+    std::string bytes(unsigned from, unsigned to) const { return hex({image.data() + from, to - from}); }
 };
 
 TEST(TextArea, ChainDropsTrailingEmptyValuesAndPadsOnDecode) {
@@ -201,7 +194,7 @@ TEST_P(ScalarEncode, BytesAndMessages) {
     std::memset(out, 0xEE, sizeof out);
     EXPECT_EQ(c.encode(out, c.values, syms), c.ok);
     if (!c.bytes.empty()) {
-        EXPECT_EQ(hex(out, (c.bytes.size() + 1) / 3), c.bytes);
+        EXPECT_EQ(hex({out, (c.bytes.size() + 1) / 3}), c.bytes);
     }
     EXPECT_EQ(diag.take(), c.diag);
 }

@@ -3,12 +3,15 @@
 #include "codec_harness.h"
 #include "config_gen.h"
 #include "gener/versions.h"
+#include "hex.h"
 
 #include <gtest/gtest.h>
 
 using namespace ostrel;
 
 namespace {
+
+using testsupport::hex;
 
 config_sections minimal(std::string_view version) {
     for (const layout* l : all_layouts())
@@ -20,16 +23,6 @@ config_sections minimal(std::string_view version) {
 
 unsigned u16(const std::string& image, std::size_t at) {
     return static_cast<unsigned char>(image[at]) | static_cast<unsigned char>(image[at + 1]) << 8;
-}
-
-std::string hex(const std::string& image, std::size_t at, std::size_t n) {
-    std::string s;
-    char h[4];
-    for (std::size_t i = 0; i < n; ++i) {
-        std::snprintf(h, sizeof h, i ? " %02X" : "%02X", static_cast<unsigned char>(image[at + i]));
-        s += h;
-    }
-    return s;
 }
 
 encode_result encode_ok(const config_sections& c) {

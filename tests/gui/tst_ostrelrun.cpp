@@ -57,7 +57,8 @@ private slots:
         QVERIFY(!run.succeeded());
         QVERIFY(!run.diagnosticLines().isEmpty());
         for (const QString& line : run.diagnosticLines())
-            QVERIFY2(line.startsWith("G: ") || line.startsWith("E: ") || line.startsWith("F:"), qPrintable(line));
+            QVERIFY2(line.startsWith("G: ") || line.startsWith("E: ") || line.startsWith("F:"),
+                     qPrintable(line));
     }
 };
 

@@ -1,6 +1,8 @@
 #pragma once
 // The command line of runoctl.
 
+#include "serialLine.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -11,7 +13,7 @@ struct RunoctlOptions {
     QString host;
     quint16 port = 0;
     QString serialDevice;
-    int baud = 19200;
+    int baud = serialLine::DefaultBaud;
     QString passwordEnv; // the environment variable that holds the password, if given
     int timeoutMs = 0;   // 0: the link's usual time-out for the transport
     QString command;

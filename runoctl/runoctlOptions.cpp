@@ -1,5 +1,7 @@
 #include "runoctlOptions.h"
 
+#include "serialLine.h"
+
 #include <QCommandLineParser>
 
 const char* const runoctlUsage = R"(Usage: runoctl (--tcp HOST:PORT | --serial DEVICE [--baud 9600|19200])
@@ -88,12 +90,12 @@ RunoctlCommandLine parseRunoctlOptions(const QStringList& arguments, RunoctlOpti
             error = QStringLiteral("--baud is for a serial line only");
             return RunoctlCommandLine::Error;
         }
-        const QString rate = parser.value(baud);
-        if (rate != QLatin1String("9600") && rate != QLatin1String("19200")) {
-            error = QStringLiteral("--baud is 9600 or 19200, not \"%1\"").arg(rate);
+        const std::optional<int> rate = serialLine::parseBaud(parser.value(baud));
+        if (!rate) {
+            error = QStringLiteral("--baud is 9600 or 19200, not \"%1\"").arg(parser.value(baud));
             return RunoctlCommandLine::Error;
         }
-        options.baud = rate.toInt();
+        options.baud = *rate;
     }
     options.passwordEnv = parser.value(passwordEnv);
     if (parser.isSet(timeout)) {

@@ -1,6 +1,7 @@
 #include "moduleConnection.h"
 
 #include "noticePrinter.h"
+#include "serialLine.h"
 
 #include <QSerialPort>
 #include <QTcpSocket>
@@ -13,9 +14,6 @@
 #include <unistd.h>
 
 namespace {
-
-constexpr int SerialTimeoutMs = 2000;
-constexpr int TcpTimeoutMs = 10000;
 
 // Asks on the terminal with the echo off; false when standard input is not a terminal.
 bool askPassword(QString& password) {
@@ -68,10 +66,10 @@ int ModuleConnection::open(const RunoctlOptions& options, NoticePrinter& printer
 int ModuleConnection::openTcp(const RunoctlOptions& options, NoticePrinter& printer) {
     if (const int status = obtainPassword(options, secret); status != ExitSuccess)
         return status;
-    const int timeoutMs = options.timeoutMs > 0 ? options.timeoutMs : TcpTimeoutMs;
+    const int timeoutMs = options.timeoutMs > 0 ? options.timeoutMs : serialLine::TcpTimeoutMs;
     auto socket = std::make_unique<QTcpSocket>();
     socket->connectToHost(options.host, options.port);
-    if (!socket->waitForConnected(TcpTimeoutMs))
+    if (!socket->waitForConnected(serialLine::TcpTimeoutMs))
         return reportFailure(ExitFailed, QStringLiteral("cannot connect to %1:%2: %3")
                                              .arg(options.host)
                                              .arg(options.port)
@@ -88,16 +86,13 @@ int ModuleConnection::openTcp(const RunoctlOptions& options, NoticePrinter& prin
 
 int ModuleConnection::openSerial(const RunoctlOptions& options, NoticePrinter& printer) {
     auto port = std::make_unique<QSerialPort>(options.serialDevice);
-    port->setBaudRate(options.baud);
-    port->setDataBits(QSerialPort::Data8);
-    port->setParity(QSerialPort::NoParity);
-    port->setStopBits(QSerialPort::OneStop);
-    port->setFlowControl(QSerialPort::NoFlowControl);
+    serialLine::configure(*port, options.baud);
     if (!port->open(QIODevice::ReadWrite))
         return reportFailure(ExitFailed, QStringLiteral("cannot open serial device %1: %2")
                                              .arg(options.serialDevice, port->errorString()));
     device = std::move(port);
     servis = std::make_unique<runoServis>(
-        device.get(), ProtocolSerial, options.timeoutMs > 0 ? options.timeoutMs : SerialTimeoutMs, &printer);
+        device.get(), ProtocolSerial, options.timeoutMs > 0 ? options.timeoutMs : serialLine::SerialTimeoutMs,
+        &printer);
     return ExitSuccess;
 }

@@ -1,6 +1,7 @@
 #include "benchFixture.h"
 
 #include "MyEvent.h"
+#include "serialLine.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -90,7 +91,7 @@ bool BenchLink::open(const QString& transport, const QStringList& benchArguments
         device = std::move(socket);
     } else {
         auto port = std::make_unique<QSerialPort>(bench.serialPath);
-        port->setBaudRate(QSerialPort::Baud19200);
+        serialLine::configure(*port, serialLine::DefaultBaud);
         if (!port->open(QIODevice::ReadWrite)) {
             failure = QStringLiteral("cannot open %1: %2").arg(bench.serialPath, port->errorString());
             return false;
