@@ -222,7 +222,8 @@ void BenchModule::receiveImage(Wire& wire, const Session& session, int words) {
         const auto offset = std::size_t(opts.corruptAfterWrite);
         if (offset < image.size()) {
             image[offset] = std::uint8_t(~image[offset]);
-            std::fprintf(stderr, "runo-bench: write, byte %zu kept inverted by --corrupt-after-write\n", offset);
+            std::fprintf(stderr, "runo-bench: write, byte %zu kept inverted by --corrupt-after-write\n",
+                         offset);
         }
     }
     std::string error;

@@ -167,7 +167,8 @@ BenchCommandLine parseBenchOptions(std::span<char* const> args, BenchOptions& op
         {"--bad-crc-block", number(1, 1024, options.badCrcBlock)},
         {"--no-ack-block", number(1, 65535, options.noAckBlock)},
         {"--header-extra-words", number(1, 65535, options.headerExtraWords)},
-        {"--corrupt-after-write", number(0, static_cast<long long>(EepromStore::MaxSize) - 1, options.corruptAfterWrite)},
+        {"--corrupt-after-write",
+         number(0, static_cast<long long>(EepromStore::MaxSize) - 1, options.corruptAfterWrite)},
     };
     const std::pair<std::string_view, bool*> flagOptions[] = {
         {"--serial", &options.serial},

@@ -39,8 +39,8 @@ void tst_benchcorrupt::keptImage() {
     QVERIFY(dir.isValid());
     const QString benchImage = dir.filePath("bench.qim");
     BenchLink bench;
-    QVERIFY2(bench.openReady(transport, {"--image", benchImage, "--corrupt-after-write", QString::number(offset)},
-                             2000),
+    QVERIFY2(bench.openReady(transport,
+                             {"--image", benchImage, "--corrupt-after-write", QString::number(offset)}, 2000),
              qPrintable(bench.failure));
     const QByteArray written = imagePattern(size);
     QFile source(dir.filePath("out.qim"));
