@@ -2,11 +2,15 @@
 
 #include "programFiles.h"
 
+#include <sys/stat.h>
+
 OstrelRun::OstrelRun(QObject* parent) : QObject(parent) {
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.setStandardOutputFile(QProcess::nullDevice());
     connect(&process, &QProcess::finished, this, &OstrelRun::processFinished);
     connect(&process, &QProcess::errorOccurred, this, &OstrelRun::processError);
+    // What ostrel writes (configuration texts, images for the module) may hold passwords.
+    process.setChildProcessModifier([] { ::umask(077); });
 }
 
 OstrelRun::~OstrelRun() {
@@ -31,6 +35,8 @@ bool OstrelRun::start(const QStringList& arguments) {
         return false;
     running = true;
     ok = false;
+    notStarted = false;
+    abnormal = false;
     lines.clear();
     process.start(programFiles::ostrelProgram(), arguments, QIODevice::ReadOnly);
     return true;
@@ -45,6 +51,7 @@ void OstrelRun::processFinished(int exitCode, QProcess::ExitStatus status) {
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
     ok = status == QProcess::NormalExit && exitCode == 0;
+    abnormal = status != QProcess::NormalExit;
     if (status != QProcess::NormalExit)
         lines << tr("G: %1 ended abnormally.").arg(programFiles::ostrelProgram());
     running = false;
@@ -57,6 +64,7 @@ void OstrelRun::processError(QProcess::ProcessError error) {
         return;
     lines = {tr("G: Cannot start %1: %2").arg(programFiles::ostrelProgram(), process.errorString())};
     ok = false;
+    notStarted = true;
     running = false;
     emit finished();
 }

@@ -23,6 +23,9 @@ public:
 
     // Of the last finished run: a normal exit with status 0.
     bool succeeded() const { return ok; }
+    // Of the last finished run: the program could not be started, or it ended abnormally.
+    bool failedToStart() const { return notStarted; }
+    bool crashed() const { return abnormal; }
     // Of the last finished run: ostrel's standard error, one entry per line, or one "G: " line
     // naming why ostrel could not be started or ended abnormally.
     const QStringList& diagnosticLines() const { return lines; }
@@ -38,5 +41,7 @@ private:
     QProcess process;
     bool running = false;
     bool ok = false;
+    bool notStarted = false;
+    bool abnormal = false;
     QStringList lines;
 };

@@ -764,6 +764,80 @@
         <source>Second counter</source>
         <translation>Druhý čítač</translation>
     </message>
+    <message>
+        <source>Error, unknown unit &apos;%1&apos;.</source>
+        <translation>Chyba, neznámá jednotka &apos;%1&apos;.</translation>
+    </message>
+    <message>
+        <source>Cannot write the configuration text &apos;%1&apos;. Check that the working folder is writable and not full.</source>
+        <translation>Nelze zapsat konfigurační text &apos;%1&apos;. Zkontrolujte, že do pracovní složky lze zapisovat a že disk není plný.</translation>
+    </message>
+    <message>
+        <source>Data format doesn&apos;t match with the version of the EEPROM supported by the module.
+This could happen when old configuration is stored in the new module. After the upload it will be OK.</source>
+        <translation>Formát dat neodpovídá verzi EEPROM, kterou modul podporuje.
+To se stává, když se do nového modulu ukládá stará konfigurace. Po nahrání do modulu bude vše v pořádku.</translation>
+    </message>
+    <message>
+        <source>Ostrel is still converting; try again when it has finished.</source>
+        <translation>Ostrel ještě převádí; zkuste to znovu, až skončí.</translation>
+    </message>
+    <message>
+        <source>Creating the EEPROM image...</source>
+        <translation>Vytváří se obraz EEPROM...</translation>
+    </message>
+    <message>
+        <source>Reading the EEPROM image...</source>
+        <translation>Čte se obraz EEPROM...</translation>
+    </message>
+    <message>
+        <source>Internal error starting Ostrel, please reinstall Telvor.</source>
+        <translation>Vnitřní chyba při spouštění Ostrelu, přeinstalujte prosím Telvor.</translation>
+    </message>
+    <message>
+        <source>Saved to %1</source>
+        <translation>Uloženo do %1</translation>
+    </message>
+    <message>
+        <source>Unexpected error: non-correct widget is not QLineEdit, please contact the author.</source>
+        <translation>Neočekávaná chyba: chybný prvek není QLineEdit, kontaktujte prosím autora.</translation>
+    </message>
+    <message>
+        <source>Error creating EEPROM data, non-correct values are displayed in red colour.
+%1</source>
+        <translation>Chyba při vytváření dat EEPROM, nesprávné hodnoty jsou zobrazeny červeně.
+%1</translation>
+    </message>
+    <message>
+        <source>Unexpected error: %1
+Please contact the author.</source>
+        <translation>Neočekávaná chyba: %1
+Kontaktujte prosím autora.</translation>
+    </message>
+    <message>
+        <source>Unexpected error: widget is not cmbGain nor cmbAIFormat, please contact the author.</source>
+        <translation>Neočekávaná chyba: prvek není cmbGain ani cmbAIFormat, kontaktujte prosím autora.</translation>
+    </message>
+    <message>
+        <source>Cannot save the EEPROM image to &apos;%1&apos;; the file is unchanged. Choose another file or folder.</source>
+        <translation>Obraz EEPROM nelze uložit do &apos;%1&apos;; soubor zůstal beze změny. Zvolte jiný soubor nebo složku.</translation>
+    </message>
+    <message>
+        <source>Ostrel cannot read the EEPROM image &apos;%1&apos;; the fields are unchanged. Choose an image saved by Telvor or read from a module.</source>
+        <translation>Ostrel nedokáže přečíst obraz EEPROM &apos;%1&apos;; pole zůstala beze změny. Zvolte obraz uložený Telvorem nebo načtený z modulu.</translation>
+    </message>
+    <message>
+        <source>Choose a file to save</source>
+        <translation>Zvolte soubor pro uložení</translation>
+    </message>
+    <message>
+        <source>EEPROM files (*.qim)</source>
+        <translation>Soubory EEPROM (*.qim)</translation>
+    </message>
+    <message>
+        <source>Choose a file to open</source>
+        <translation>Zvolte soubor k otevření</translation>
+    </message>
 </context>
 <context>
     <name>frmSettings</name>

@@ -196,8 +196,6 @@ QWidget* frmProject::createField(const fieldtable::Field& field) {
         case fieldtable::Items::None:
             break;
         }
-        if (column.items == fieldtable::Items::Gains || column.items == fieldtable::Items::Formats)
-            connect(combo, &QComboBox::activated, this, &frmProject::SetNonErrorStateFromCB);
         widget = combo;
         break;
     }
@@ -288,6 +286,9 @@ void frmProject::fillSideArrays() {
         chkAIAlarm[a] = findChild<QCheckBox*>(QStringLiteral("chk_ai_alarm_%1").arg(a));
         leAlarmLo[a] = line(QStringLiteral("alarm_%1_lo").arg(a));
         leAlarmHi[a] = line(QStringLiteral("alarm_%1_hi").arg(a));
+        // A new range or format may make the input's red Uof and kor right again.
+        connect(cmbGain[a], &QComboBox::activated, this, &frmProject::SetNonErrorStateFromCB);
+        connect(cmbAIFormat[a], &QComboBox::activated, this, &frmProject::SetNonErrorStateFromCB);
     }
 }
 
@@ -493,20 +494,9 @@ bool frmProject::codecRunning() const {
     return runKind != RunKind::None;
 }
 
-// The configuration text and the converter runs.
-
-void frmProject::CreateQimFile(QString*, QString*) {}
-
-void frmProject::QimCodingFinished() {}
-
-void frmProject::SetNonErrorStateFromLE() {}
-
-void frmProject::SetNonErrorStateFromCB() {}
-
-void frmProject::SaveToFile() {}
-
-void frmProject::ReadFromFile() {}
-
-void frmProject::QimDecodeFinished() {}
-
-void frmProject::ReadAndTranslateQimFile(QString) {}
+QString frmProject::tableToolTip(const QWidget* widget) const {
+    for (const GeneratedText& text : generatedTexts)
+        if (text.widget == widget && text.toolTip)
+            return text.argument.isEmpty() ? tr(text.source) : tr(text.source).arg(text.argument);
+    return {};
+}

@@ -12,6 +12,7 @@
 #include "toolHandOver.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -67,6 +68,14 @@ public:
 
     // A conversion by ostrel is running (its result is still to come).
     bool codecRunning() const;
+
+    // The fields as configuration text (frmProjectText.cpp): each kind written and read by one rule.
+    QStringList fieldValues(const FieldEntry& entry) const;
+    void applyValues(FieldEntry& entry, const QStringList& values);
+    // Writes every field of `version` into a new text file; false after an error box.
+    bool writeConfigurationText(const QString& path, const QString& version);
+    // Reads a configuration text into the fields; a missing file reads as empty.
+    void readConfigurationText(const QString& path);
 
 signals:
     // An encode or decode run has been handled: fields filled, red marks set, or the error shown.
@@ -142,6 +151,7 @@ private:
     bool fieldAllowed(const QWidget* widget) const;
     void checkResponseRange(std::size_t n);
 
+
     std::vector<FieldEntry> fields;
     std::vector<TabEntry> tabs;
 
@@ -158,4 +168,15 @@ private:
     enum class RunKind { None, Encode, Decode };
     OstrelRun* codecProcess = nullptr;
     RunKind runKind = RunKind::None;
+    QString runImage;   // the image file of the run
+    QString saveTarget; // "Save as": where the image goes once ostrel has made it
+    bool refuseSecondRun();
+    void startCodec(RunKind kind, const QString& imageFile);
+    void markCodecErrors(const QStringList& lines);
+    void markRed(QLineEdit* edit, const QString& message);
+    void clearMark(QLineEdit* edit);
+    QString tableToolTip(const QWidget* widget) const;
+    bool keepSavedImage(const QString& target);
+    // Red fields and the connection that clears each mark at the first edit.
+    QHash<QLineEdit*, QMetaObject::Connection> errorMarks;
 };
