@@ -26,6 +26,8 @@ public:
     // Of the last finished run: the program could not be started, or it ended abnormally.
     bool failedToStart() const { return notStarted; }
     bool crashed() const { return abnormal; }
+    // Of the last finished run: ostrel started and ended by itself, with any exit status.
+    bool exitedNormally() const { return normalExit; }
     // Of the last finished run: ostrel's standard error, one entry per line, or one "G: " line
     // naming why ostrel could not be started or ended abnormally.
     const QStringList& diagnosticLines() const { return lines; }
@@ -43,5 +45,6 @@ private:
     bool ok = false;
     bool notStarted = false;
     bool abnormal = false;
+    bool normalExit = false;
     QStringList lines;
 };
