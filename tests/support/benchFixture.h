@@ -47,6 +47,9 @@ public:
 
     bool captureReports = false;
 
+    // The bench's process id, so that a test can pause it (SIGSTOP) like a module gone quiet.
+    qint64 processId() const { return process.processId(); }
+
     quint16 port = 0;   // with --tcp
     QString serialPath; // with --serial
     QString failure;
