@@ -5,7 +5,7 @@
 // QT_QPA_PLATFORM=offscreen build/dev/bin/editor-benchmark
 
 #include "editor/frmProject.h"
-#include "gener/versions.h"
+#include "efmt.h"
 #include "largest.h"
 #include "messages.h"
 #include "programFiles.h"
@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
 
     QFile text(QStringLiteral("largest.txt"));
     text.open(QIODevice::WriteOnly);
-    text.write(QByteArray::fromStdString(ostrel::largest_text(ostrel::layout_1_4)));
+    text.write(QByteArray::fromStdString(ostrel::largest_text(*ostrel::efmt_find("1.4"))));
     text.close();
     runOstrel({"-e", "largest.txt", "largest.qim"});
     std::printf("largest 1.4 image: %lld bytes (median of %d)\n", QFile(QStringLiteral("largest.qim")).size(), Runs);

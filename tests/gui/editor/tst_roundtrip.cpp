@@ -6,7 +6,7 @@
 #include "programFiles.h"
 
 #include "config_gen.h"
-#include "gener/versions.h"
+#include "efmt.h"
 
 #include <QtTest>
 
@@ -64,15 +64,15 @@ private slots:
 void RoundTripTest::throughTheForm_data() {
     QTest::addColumn<QString>("version");
     QTest::addColumn<QByteArray>("text");
-    for (const ostrel::layout* l : ostrel::all_layouts()) {
-        const QString version = QString::fromLatin1(l->version.data(), qsizetype(l->version.size()));
+    for (const ostrel::efmt& e : ostrel::efmts()) {
+        const QString version = QString::fromLatin1(e.version.data(), qsizetype(e.version.size()));
         if (!QFile::exists(programFiles::definitionFile(version, ".edf")))
             continue;
-        QTest::addRow("%s minimal", qPrintable(version)) << version << QByteArray::fromStdString(minimal_config(*l).text());
+        QTest::addRow("%s minimal", qPrintable(version)) << version << QByteArray::fromStdString(minimal_config(e).text());
         config_gen gen(20261213);
         for (int seed = 0; seed < 3; ++seed)
             QTest::addRow("%s generated %d", qPrintable(version), seed)
-                << version << QByteArray::fromStdString(formable(gen.make(*l).text));
+                << version << QByteArray::fromStdString(formable(gen.make(e).text));
     }
 }
 
