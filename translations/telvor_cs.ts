@@ -532,5 +532,9 @@
         <source>The serial line failed: %1. Close the window and check the connection to the module.</source>
         <translation>Sériová linka selhala: %1. Zavřete okno a zkontrolujte připojení k modulu.</translation>
     </message>
+    <message>
+        <source>Message could not be decoded.</source>
+        <translation>Zprávu nelze dekódovat.</translation>
+    </message>
 </context>
 </TS>

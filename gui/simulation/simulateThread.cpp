@@ -21,6 +21,7 @@ namespace {
     QT_TRANSLATE_NOOP("simulateThread", "Registration status request. Registrated in the network."),
     QT_TRANSLATE_NOOP("simulateThread", "Message deleted."),
     QT_TRANSLATE_NOOP("simulateThread", "Message received."),
+    QT_TRANSLATE_NOOP("simulateThread", "Message could not be decoded."),
 };
 
 } // namespace
