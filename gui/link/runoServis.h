@@ -67,6 +67,8 @@ public:
     // module confirmed the whole image. An image the 16-bit word count cannot express is refused
     // before anything is sent.
     int writeEEPROM(QFile& file, const QString& password);
+    // The block writeEEPROM pads an image to with zero bytes: what the module keeps and sends back.
+    static int writeBlockSize(int protocol);
 
     // "#R": the live state. Returns 0 with the outputs filled, or -1 leaving them untouched.
     int readIOState(quint8& digitalInputs, quint8& digitalOutputs, int& analog0, int& analog1, int& analog2,

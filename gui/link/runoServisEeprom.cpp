@@ -22,6 +22,10 @@ std::uint8_t* bytesOf(QByteArray& array) {
 
 } // namespace
 
+int runoServis::writeBlockSize(int protocol) {
+    return protocol == ProtocolTcp ? ChunkSize : SerialBlockSize;
+}
+
 int runoServis::readEEPROM(QFile& file, const QString& password) {
     const bool tcp = protocol == ProtocolTcp;
     showProgress(tr("Transfering data from EEPROM: %1%").arg(0));
@@ -101,7 +105,7 @@ int runoServis::writeEEPROM(QFile& file, const QString& password) {
         return -1;
     }
 
-    const int block = tcp ? ChunkSize : SerialBlockSize;
+    const int block = writeBlockSize(protocol);
     const qsizetype padded = (image.size() + block - 1) / block * block;
     if (padded > MaxImageSize) {
         raiseError(tr("Error, the image is too large for the module: %1 bytes, at most %2 can be written.")
