@@ -615,17 +615,13 @@ bool ModemResponder::cmgf(std::string_view arg, std::string& out) {
 
 // Text mode writes text in the character set the tool chose with +CSCS.
 std::string ModemResponder::toCharset(const std::string& utf8) const {
-    std::u32string chars = utf8Decode(utf8);
     if (charset_ == "UCS2")
-        return hexEncode(ucs2Encode(chars));
+        return hexEncode(ucs2Encode(utf8Decode(utf8)));
     if (charset_ == "GSM") {
-        auto septets = gsmEncodeLossy(chars);
+        auto septets = gsmEncodeLossy(utf8Decode(utf8));
         return std::string(septets.begin(), septets.end());
     }
-    std::string ascii;
-    for (char32_t c : chars)
-        ascii += c < 0x80 ? static_cast<char>(c) : '?';
-    return ascii;
+    return utf8; // IRA: ASCII passes as it is, and so do the bytes of other characters
 }
 
 std::string ModemResponder::fromCharset(const std::string& bytes) const {

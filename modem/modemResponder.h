@@ -84,7 +84,7 @@ private:
 
     // State a standard tool sets and reads back.
     bool pduMode_ = false;
-    std::string charset_ = "GSM";
+    std::string charset_ = "IRA";
     int cregMode_ = 0;
     int reference_ = 0; // of the last message sent in standard replies
     std::string serviceCentre_ = "+420999000000";

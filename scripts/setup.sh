@@ -15,6 +15,8 @@ packages=(
   dbus gnome-keyring socat libcrypto++-utils perl libencode-perl
   # real windows and screenshots
   xvfb xauth
+  # real SMS tools that test the modem responder
+  gammu smstools
 )
 
 missing=()

@@ -522,6 +522,73 @@
     </message>
 </context>
 <context>
+    <name>runoServis</name>
+    <message>
+        <source>The module closed the connection.</source>
+        <translation>Modul ukončil spojení.</translation>
+    </message>
+    <message>
+        <source>The connection to the module was lost: %1</source>
+        <translation>Spojení s modulem bylo přerušeno: %1</translation>
+    </message>
+    <message>
+        <source>The serial line was closed.</source>
+        <translation>Sériová linka byla uzavřena.</translation>
+    </message>
+    <message>
+        <source>Runo protocol error: the version reply is longer than %1 bytes.</source>
+        <translation>Chyba protokolu Runo: odpověď s verzí je delší než %1 bajtů.</translation>
+    </message>
+    <message>
+        <source>Transfering data from EEPROM: %1%</source>
+        <translation>Přenos dat z EEPROM: %1 %</translation>
+    </message>
+    <message>
+        <source>Error, cannot open temporary file for writing.</source>
+        <translation>Chyba, dočasný soubor nelze otevřít pro zápis.</translation>
+    </message>
+    <message>
+        <source>Runo protocol error.</source>
+        <translation>Chyba protokolu Runo.</translation>
+    </message>
+    <message>
+        <source>CRC error!</source>
+        <translation>Chyba CRC!</translation>
+    </message>
+    <message>
+        <source>Error, writing output file.</source>
+        <translation>Chyba při zápisu výstupního souboru.</translation>
+    </message>
+    <message>
+        <source>Transfering data from EEPROM: %1%, finished</source>
+        <translation>Přenos dat z EEPROM: %1 %, dokončeno</translation>
+    </message>
+    <message>
+        <source>Error, cannot open temporary file for reading.</source>
+        <translation>Chyba, dočasný soubor nelze otevřít pro čtení.</translation>
+    </message>
+    <message>
+        <source>Error, the image is too large for the module: %1 bytes, at most %2 can be written.</source>
+        <translation>Chyba, obraz je pro modul příliš velký: %1 bajtů, zapsat lze nejvýše %2.</translation>
+    </message>
+    <message>
+        <source>Transfering data into EEPROM: %1%</source>
+        <translation>Přenos dat do EEPROM: %1 %</translation>
+    </message>
+    <message>
+        <source>EEPROM not accepted by module.</source>
+        <translation>Modul EEPROM nepřijal.</translation>
+    </message>
+    <message>
+        <source>Error writing EEPROM.</source>
+        <translation>Chyba při zápisu EEPROM.</translation>
+    </message>
+    <message>
+        <source>Transfering data into EEPROM: 100%</source>
+        <translation>Přenos dat do EEPROM: 100 %</translation>
+    </message>
+</context>
+<context>
     <name>simulateThread</name>
     <message>
         <source>Communication in progress.</source>

@@ -64,6 +64,8 @@ int runoServis::readEEPROM(QFile& file, const QString& password) {
             xteaDecipher(std::span(bytesOf(chunk), std::size_t(count)), key);
             unsigned char crcBytes[2] = {};
             const bool crcArrived = readBytes(2, reinterpret_cast<char*>(crcBytes)) == 2;
+            if (!crcArrived && !lineGoneCause().isEmpty())
+                return -1; // told already; nobody is left to reject the block
             const std::uint16_t received = std::uint16_t(crcBytes[0] | crcBytes[1] << 8);
             const std::uint16_t calculated = crc16(bytesOf(chunk), std::uint16_t(count));
             // The deciphered bytes hold the module's passwords: trace where and how much, never what.

@@ -148,4 +148,106 @@ TEST_P(DefaultReplies, bytes) {
 INSTANTIATE_TEST_SUITE_P(Modem, DefaultReplies, testing::ValuesIn(defaultCases),
                          [](const testing::TestParamInfo<Case>& row) { return std::string(row.param.name); });
 
+
+const ModemNotice pinStatus = statusNotice("Initializing modem");
+const ModemNotice deleted = statusNotice("Message deleted.");
+const ModemNotice receivedStatus = statusNotice("Message received.");
+const std::string echoOff = "ATE0\r\r\nOK\r\n";
+
+// A message from the classic "hellohello" example, listed on 2025-12-13 00:00:00 UTC through the
+// service centre +420999000000: the deliver PDU worked out by hand.
+const std::string helloDeliver = "0791249099000000040B916407281553F8000052213100000000"
+                                 "0AE8329BFD4697D9EC37";
+
+// Standard replies: what Gammu and smstools send and expect back.
+const std::vector<Case> standardCases = {
+    {"pin_query_ends_ok", true, {}, "AT+CPIN?\r", "AT+CPIN?\r\r\n+CPIN: READY\r\n\r\nOK\r\n", {pinStatus}},
+    {"registration_ends_ok", true, {}, "AT+CREG?\r",
+     "AT+CREG?\r\r\n+CREG: 0,1\r\n\r\nOK\r\n",
+     {statusNotice("Registration status request. Registrated in the network.")}},
+    {"registration_mode_kept", true, {}, "ATE0\rAT+CREG=2\rAT+CREG?\r",
+     echoOff + "\r\nOK\r\n\r\n+CREG: 2,1\r\n\r\nOK\r\n",
+     {progress, statusNotice("Registration status request. Registrated in the network.")}},
+    {"manufacturer", true, {}, "AT+CGMI\r", "AT+CGMI\r\r\nRuno\r\n\r\nOK\r\n", {}},
+    {"model", true, {}, "AT+CGMM\r", "AT+CGMM\r\r\nruno-modem\r\n\r\nOK\r\n", {}},
+    {"imsi", true, {}, "AT+CIMI\r", "AT+CIMI\r\r\n230019900000001\r\n\r\nOK\r\n", {}},
+    {"operator", true, {}, "AT+COPS?\r", "AT+COPS?\r\r\n+COPS: 0,0,\"RUNO\"\r\n\r\nOK\r\n", {}},
+    {"packet_attached", true, {}, "AT+CGATT?\r", "AT+CGATT?\r\r\n+CGATT: 1\r\n\r\nOK\r\n", {}},
+    {"function_set", true, {}, "AT+CFUN=1\r", "AT+CFUN=1\r\r\nOK\r\n", {}},
+    {"unknown_still_ok", true, {}, "AT+CMEE=1\r", "AT+CMEE=1\r\r\nOK\r\n", {}},
+    {"not_at_still_error", true, {}, "HELLO\r", "HELLO\r\r\nERROR\r\n", {}},
+    {"charset_default_and_list", true, {}, "ATE0\rAT+CSCS?\rAT+CSCS=?\r",
+     echoOff + "\r\n+CSCS: \"IRA\"\r\n\r\nOK\r\n\r\n+CSCS: (\"GSM\",\"IRA\",\"UCS2\")\r\n\r\nOK\r\n", {progress}},
+    {"charset_last_set", true, {}, "ATE0\rAT+CSCS=\"UCS2\"\rAT+CSCS?\rAT+CSCS=\"KOI8\"\r",
+     echoOff + "\r\nOK\r\n\r\n+CSCS: \"UCS2\"\r\n\r\nOK\r\n\r\nERROR\r\n", {progress}},
+    {"message_format", true, {}, "ATE0\rAT+CMGF=?\rAT+CMGF=0\rAT+CMGF?\rAT+CMGF=2\r",
+     echoOff + "\r\n+CMGF: (0,1)\r\n\r\nOK\r\n\r\nOK\r\n\r\n+CMGF: 0\r\n\r\nOK\r\n\r\nERROR\r\n", {progress}},
+    {"storage_sim_only", true, {{4, "1", "x"}}, "ATE0\rAT+CPMS=?\rAT+CPMS=\"SM\",\"SM\",\"SM\"\rAT+CPMS=\"ME\"\r",
+     echoOff + "\r\n+CPMS: (\"SM\"),(\"SM\"),(\"SM\")\r\n\r\nOK\r\n\r\n+CPMS: 1,10,1,10,1,10\r\n\r\nOK\r\n"
+               "\r\nERROR\r\n",
+     {progress}},
+    {"service_centre", true, {}, "ATE0\rAT+CSCA?\r", echoOff + "\r\n+CSCA: \"+420999000000\",145\r\n\r\nOK\r\n",
+     {progress}},
+    {"echo_with_other_settings", true, {}, "ATE0V1\rAT\r", "ATE0V1\r\r\nOK\r\n\r\nOK\r\n", {progress, progress}},
+    {"lines_ended_cr_lf", true, {}, "ATE0\r\nAT\r\nAT+CSQ\r\n", echoOff + "\r\nOK\r\n\r\n+CSQ: 25, 99\r\n\r\nOK\r\n",
+     {progress, progress}},
+    {"text_submit_prompt_with_space", true, {}, "AT+CMGS=\"+420777\",145\rHi {you}\x1A",
+     "AT+CMGS=\"+420777\",145\r\r\n> Hi {you}\x1A\r\n+CMGS: 1\r\n\r\nOK\r\n",
+     {received("+420777", "Hi {you}"), receivedStatus}},
+    {"text_submit_gsm_bytes", true, {}, "ATE0\rAT+CSCS=\"GSM\"\rAT+CMGS=\"602\"\r\x01 \x7F\x1A",
+     echoOff + "\r\nOK\r\n\r\n> \r\n+CMGS: 1\r\n\r\nOK\r\n", {progress, received("602", "£ à"), receivedStatus}},
+    {"text_submit_ucs2", true, {}, "ATE0\rAT+CSCS=\"UCS2\"\rAT+CMGS=\"003600300032\"\r017D00E1\x1A",
+     echoOff + "\r\nOK\r\n\r\n> \r\n+CMGS: 1\r\n\r\nOK\r\n", {progress, received("602", "Žá"), receivedStatus}},
+    {"escape_cancels_message", true, {}, "ATE0\rAT+CMGS=\"1\"\rabc\x1B" "AT\r", echoOff + "\r\n> \r\nOK\r\n\r\nOK\r\n",
+     {progress, progress}},
+    {"pdu_submit_with_service_centre", true, {},
+     "ATE0\rAT+CMGF=0\rAT+CMGS=23\r0011000B916407281553F80000AA0AE8329BFD4697D9EC37\x1A",
+     echoOff + "\r\nOK\r\n\r\n> \r\n+CMGS: 1\r\n\r\nOK\r\n",
+     {progress, received("+46708251358", "hellohello"), receivedStatus}},
+    {"pdu_submit_without_service_centre", true, {},
+     "ATE0\rAT+CMGF=0\rAT+CMGS=23\r11000B916407281553F80000AA0AE8329BFD4697D9EC37\x1A",
+     echoOff + "\r\nOK\r\n\r\n> \r\n+CMGS: 1\r\n\r\nOK\r\n",
+     {progress, received("+46708251358", "hellohello"), receivedStatus}},
+    {"pdu_submit_extension_table", true, {}, "ATE0\rAT+CMGF=0\rAT+CMGS=13\r001100038106F20000AA03E10D0A\x1A",
+     echoOff + "\r\nOK\r\n\r\n> \r\n+CMGS: 1\r\n\r\nOK\r\n", {progress, received("602", "a{"), receivedStatus}},
+    {"pdu_submit_ucs2", true, {}, "ATE0\rAT+CMGF=0\rAT+CMGS=14\r1100038106F20008AA04017D00E1\x1A",
+     echoOff + "\r\nOK\r\n\r\n> \r\n+CMGS: 1\r\n\r\nOK\r\n", {progress, received("602", "Žá"), receivedStatus}},
+    {"pdu_submit_part_with_header", true, {}, "ATE0\rAT+CMGF=0\rAT+CMGS=18\r5100038106F20000AA090500030102019069\x1A",
+     echoOff + "\r\nOK\r\n\r\n> \r\n+CMGS: 1\r\n\r\nOK\r\n", {progress, received("602", "Hi"), receivedStatus}},
+    {"pdu_submit_malformed", true, {}, "ATE0\rAT+CMGF=0\rAT+CMGS=9\r0011000B91640728\x1A",
+     echoOff + "\r\nOK\r\n\r\n> \r\n+CMS ERROR: 304\r\n", {progress, statusNotice("Message could not be decoded.")}},
+    {"pdu_list_all", true, {{1, "+46708251358", "hellohello"}}, "ATE0\rAT+CMGF=0\rAT+CMGL=4\r",
+     echoOff + "\r\nOK\r\n\r\n+CMGL: 2,0,,28\r\n" + helloDeliver + "\r\n\r\nOK\r\n", {progress}},
+    {"pdu_list_ucs2", true, {{0, "602", "Žá"}}, "ATE0\rAT+CMGF=0\rAT+CMGL=4\r",
+     echoOff + "\r\nOK\r\n\r\n+CMGL: 1,0,,19\r\n07912490990000000403810" "6F20008522131000000000"
+               "4017D00E1\r\n\r\nOK\r\n",
+     {progress}},
+    {"pdu_list_read_ones_none", true, {{1, "1", "x"}}, "ATE0\rAT+CMGF=0\rAT+CMGL=1\r", echoOff + "\r\nOK\r\n\r\nOK\r\n",
+     {progress}},
+    {"pdu_read_one", true, {{1, "+46708251358", "hellohello"}}, "ATE0\rAT+CMGF=0\rAT+CMGR=2\rAT+CMGR=1\r",
+     echoOff + "\r\nOK\r\n\r\n+CMGR: 0,,28\r\n" + helloDeliver + "\r\n\r\nOK\r\n\r\n+CMS ERROR: 321\r\n", {progress}},
+    {"text_list_full_header", true, {{0, "+420111", "Hi ~"}}, "ATE0\rAT+CMGL=\"ALL\"\r",
+     echoOff + "\r\n+CMGL: 1,\"REC UNREAD\",\"+420111\",,\"25/12/13,00:00:00+00\"\r\nHi ~\r\n\r\nOK\r\n",
+     {progress}},
+    {"text_read_ucs2", true, {{0, "+420", "Ž"}}, "ATE0\rAT+CSCS=\"UCS2\"\rAT+CMGR=1\r",
+     echoOff + "\r\nOK\r\n\r\n+CMGR: \"REC UNREAD\",\"002B003400320030\",,\"25/12/13,00:00:00+00\"\r\n017D\r\n"
+               "\r\nOK\r\n",
+     {progress}},
+    {"delete_counts_from_one", true, {{0, "1", "a"}, {9, "2", "b"}}, "ATE0\rAT+CMGD=1\rAT+CMGD=10\r",
+     echoOff + "\r\nOK\r\n\r\nOK\r\n", {progress, freed(0), deleted, freed(9), deleted}, {0, 9}},
+    {"delete_outside_locations", true, {{0, "1", "a"}}, "ATE0\rAT+CMGD=0\rAT+CMGD=11\rAT+CMGD=1,9\r",
+     echoOff + "\r\nERROR\r\n\r\nERROR\r\n\r\nERROR\r\n", {progress}},
+    {"delete_all", true, {{2, "1", "a"}, {5, "2", "b"}}, "ATE0\rAT+CMGD=1,4\r", echoOff + "\r\nOK\r\n",
+     {progress, freed(2), freed(5), deleted}, {2, 5}},
+};
+
+class StandardReplies : public testing::TestWithParam<Case> {};
+
+TEST_P(StandardReplies, bytes) {
+    run(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modem, StandardReplies, testing::ValuesIn(standardCases),
+                         [](const testing::TestParamInfo<Case>& row) { return std::string(row.param.name); });
+
 } // namespace
