@@ -9,6 +9,7 @@
 #include "serialLine.h"
 #include "settings.h"
 #include "simulation/frmSimulation.h"
+#include "simulation/simulateThread.h"
 #include "ui_frmMain.h"
 
 #include <QCloseEvent>
@@ -151,8 +152,14 @@ void frmMain::openSimulation() {
     if (!port)
         return;
     tool.setCommParam(port.get());
+    simulateThread worker(&tool, port.get());
+    worker.start(QThread::InheritPriority);
     tool.exec();
+    // The worker hands the port back when it ends; only then may it be closed here.
+    worker.requestStop();
+    worker.wait();
     port->close();
+    qDebug() << "thread terminated";
 }
 
 void frmMain::reject() {

@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="cs_CZ">
 <context>
+    <name>DisplayMessage</name>
+    <message>
+        <source>Delete</source>
+        <translation>Smazat</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>Podrobnosti</translation>
+    </message>
+</context>
+<context>
     <name>IoRecord</name>
     <message>
         <source>UTC time</source>
@@ -48,6 +59,29 @@
     <message>
         <source>now</source>
         <translation>nyní</translation>
+    </message>
+</context>
+<context>
+    <name>frmDetails</name>
+    <message>
+        <source>Details</source>
+        <translation>Podrobnosti</translation>
+    </message>
+    <message>
+        <source>Phone Number:</source>
+        <translation>Telefonní číslo:</translation>
+    </message>
+    <message>
+        <source>Time and Date:</source>
+        <translation>Čas a datum:</translation>
+    </message>
+    <message>
+        <source>Message Text:</source>
+        <translation>Text zprávy:</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
     </message>
 </context>
 <context>
@@ -406,6 +440,33 @@
     <message>
         <source>Enter password</source>
         <translation>Zadejte heslo</translation>
+    </message>
+</context>
+<context>
+    <name>frmNewSMS</name>
+    <message>
+        <source>New SMS Message</source>
+        <translation>Nová zpráva SMS</translation>
+    </message>
+    <message>
+        <source>Phone Number:</source>
+        <translation>Telefonní číslo:</translation>
+    </message>
+    <message>
+        <source>Text:</source>
+        <translation>Text:</translation>
+    </message>
+    <message>
+        <source>Adds &quot;#&quot; to the text</source>
+        <translation>Připojí k textu „#“</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Zrušit</translation>
     </message>
 </context>
 <context>
@@ -1216,6 +1277,54 @@ Přesto zapsat novou konfiguraci? Předchozí konfigurace modulu se tím ztratí
         <source>Exit</source>
         <translation>Konec</translation>
     </message>
+    <message>
+        <source>Received Messages</source>
+        <translation>Přijaté zprávy</translation>
+    </message>
+    <message>
+        <source>SIM card</source>
+        <translation>SIM karta</translation>
+    </message>
+    <message>
+        <source>Communication</source>
+        <translation>Komunikace</translation>
+    </message>
+    <message>
+        <source>Answer as a standard GSM modem does, so that SMS software such as Gammu accepts the simulator. Leave it off for a Runo module.</source>
+        <translation>Odpovídat jako běžný modem GSM, aby simulátor přijaly programy pro SMS, například Gammu. Pro modul Runo nechte vypnuté.</translation>
+    </message>
+    <message>
+        <source>Standard modem replies</source>
+        <translation>Standardní odpovědi modemu</translation>
+    </message>
+    <message>
+        <source>SMS message composition</source>
+        <translation>Psaní zpráv SMS</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Phone Number</source>
+        <translation>Telefonní číslo</translation>
+    </message>
+    <message>
+        <source>New SMS</source>
+        <translation>Nová SMS</translation>
+    </message>
+    <message>
+        <source>Send SMS</source>
+        <translation>Odeslat SMS</translation>
+    </message>
+    <message>
+        <source>Communication in progress.</source>
+        <translation>Probíhá komunikace.</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Smazat</translation>
+    </message>
 </context>
 <context>
     <name>messages</name>
@@ -1323,6 +1432,41 @@ Přesto zapsat novou konfiguraci? Předchozí konfigurace modulu se tím ztratí
     <message>
         <source>Transfering data into EEPROM: 100%</source>
         <translation>Přenos dat do EEPROM: 100 %</translation>
+    </message>
+</context>
+<context>
+    <name>simulateThread</name>
+    <message>
+        <source>Communication in progress.</source>
+        <translation>Probíhá komunikace.</translation>
+    </message>
+    <message>
+        <source>Initializing modem</source>
+        <translation>Inicializace modemu</translation>
+    </message>
+    <message>
+        <source>PIN inserted, initializing modem</source>
+        <translation>PIN zadán, inicializace modemu</translation>
+    </message>
+    <message>
+        <source>Registration status request. Registrated in the network.</source>
+        <translation>Dotaz na stav registrace. Přihlášen do sítě.</translation>
+    </message>
+    <message>
+        <source>Message deleted.</source>
+        <translation>Zpráva smazána.</translation>
+    </message>
+    <message>
+        <source>Message received.</source>
+        <translation>Zpráva přijata.</translation>
+    </message>
+    <message>
+        <source>Message could not be decoded.</source>
+        <translation>Zprávu nelze dekódovat.</translation>
+    </message>
+    <message>
+        <source>The serial line failed: %1. Close the window and check the connection to the module.</source>
+        <translation>Sériová linka selhala: %1. Zavřete okno a zkontrolujte připojení k modulu.</translation>
     </message>
 </context>
 </TS>

@@ -1,14 +1,33 @@
 #pragma once
 
-// Stand-in for the modem simulator window until it is built: it is handed the serial line and
-// shows its name.
+// The user's side of the modem simulator: the messages the module sent (one box each), the ten
+// slots of the simulated SIM card, the responder's last status, and the messages the user composes
+// and puts on the SIM for the module to read.
+
+#include "simStore.h"
 
 #include <QDialog>
+#include <QList>
+#include <QString>
+#include <QTimer>
 
+#include <atomic>
 #include <memory>
 
+class DisplayMessage;
+class QHBoxLayout;
 class QIODevice;
+class QLineEdit;
 class Ui_frmSimulation;
+
+using SIMmessage = modem::SIMmessage;
+
+// What the window shares with the worker that answers the module: the SIM store (behind its own
+// lock) and the choice of replies, which the worker reads before every piece of a command.
+struct SimulatedModem {
+    modem::SimStore sim;
+    std::atomic<bool> standardReplies{false};
+};
 
 class frmSimulation : public QDialog {
     Q_OBJECT
@@ -18,11 +37,52 @@ public:
     ~frmSimulation() override;
 
     QIODevice* device() const { return line; }
+    SimulatedModem& modem() { return shared; }
+
+    // A SIM slot (0 to 9) as the module finds it; outside 0 to 9 an empty slot.
+    QString slotPhone(int slot) const;
+    QString slotText(int slot) const;
+    bool slotEmpty(int slot) const;
+
+    // The received-message boxes, left to right.
+    const QList<DisplayMessage*>& displayMessages() const { return boxes; }
+
+    // How long a status stays before the box falls back to "Communication in progress."; a field
+    // so that tests can shorten it.
+    void setStatusFallbackMs(int ms) { statusTimer.setInterval(ms); }
+
+    bool event(QEvent* e) override;
 
 public slots:
+    void setCommInfo();
     void setCommParam(QIODevice* device);
+    void addDisplayMsg(SIMmessage* message);
+    void removeDisplayMsg(DisplayMessage* box);
+    void addMessageToSIM(QString text, QString phone);
+    void removeMessageFromSIM(int slot);
+    void addMessageToList(QString message, QString phone);
+    void ListRightButton();
+    void delete_msg_list();
+    void newSMS();
+    void sendSMS();
+    void languageChange();
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
+    void buildStrip();
+    void buildSlots();
+    // The slot's line edit shows what the store holds now, whoever changed it last.
+    void showSlot(int slot);
+
     std::unique_ptr<Ui_frmSimulation> ui;
-    QIODevice* line = nullptr; // owned by the main window
+    SimulatedModem shared;
+    QIODevice* line = nullptr; // the modem line, owned by the main window
+    int counter = 0;           // ids of received-message boxes; only grows
+    QTimer statusTimer;
+    QWidget* strip = nullptr;
+    QHBoxLayout* stripLayout = nullptr;
+    QList<QLineEdit*> slotEdits;
+    QList<DisplayMessage*> boxes;
 };

@@ -1,0 +1,111 @@
+#include "simulateThread.h"
+
+#include "frmSimulation.h"
+#include "modemResponder.h"
+#include "simulationEvents.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QList>
+#include <QSerialPort>
+
+std::atomic<bool> simulateThread::stopRequested{false};
+
+namespace {
+
+// The responder's status texts, for the translation of what the window shows.
+[[maybe_unused]] constexpr const char* StatusTexts[] = {
+    QT_TRANSLATE_NOOP("simulateThread", "Communication in progress."),
+    QT_TRANSLATE_NOOP("simulateThread", "Initializing modem"),
+    QT_TRANSLATE_NOOP("simulateThread", "PIN inserted, initializing modem"),
+    QT_TRANSLATE_NOOP("simulateThread", "Registration status request. Registrated in the network."),
+    QT_TRANSLATE_NOOP("simulateThread", "Message deleted."),
+    QT_TRANSLATE_NOOP("simulateThread", "Message received."),
+    QT_TRANSLATE_NOOP("simulateThread", "Message could not be decoded."),
+};
+
+} // namespace
+
+simulateThread::simulateThread(frmSimulation* owner, QIODevice* line)
+    : window(owner), shared(owner->modem()), port(line), portHome(line->thread()) {
+    stopRequested = false;
+    port->moveToThread(this);
+}
+
+simulateThread::~simulateThread() = default;
+
+void simulateThread::requestStop() {
+    stopRequested = true;
+    quit(); // remembered even when the worker has not reached its event loop yet
+}
+
+void simulateThread::run() {
+    qDebug("Simulate thread running: %s", qPrintable(port->objectName()));
+    modem::ModemResponder responder(shared.sim);
+
+    auto send = [this](const std::string& bytes) {
+        if (!bytes.empty())
+            port->write(bytes.data(), static_cast<qint64>(bytes.size()));
+    };
+    auto post = [this](int type, auto value) {
+        QCoreApplication::postEvent(window, new OwningEvent<decltype(value)>(type, std::move(value)));
+    };
+
+    responder.setStandardReplies(shared.standardReplies);
+    send(responder.greeting());
+
+    // Bytes arrive as the module sends them; one read may hold part of a command or several.
+    QList<QMetaObject::Connection> connections;
+    connections << QObject::connect(port, &QIODevice::readyRead, port, [&] {
+        if (stopRequested) {
+            quit();
+            return;
+        }
+        const QByteArray bytes = port->readAll();
+        responder.setStandardReplies(shared.standardReplies);
+        send(responder.feed(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))));
+        for (const modem::ModemNotice& notice : responder.takeNotices()) {
+            switch (notice.kind) {
+            case modem::ModemNotice::Kind::MessageReceived:
+                post(EventMessageReceived, SIMmessage{notice.text, false, notice.phone});
+                break;
+            case modem::ModemNotice::Kind::StatusText:
+                post(EventStatusText, QCoreApplication::translate("simulateThread", notice.text.c_str()));
+                break;
+            case modem::ModemNotice::Kind::SlotFreed:
+                post(EventSlotFreed, notice.slot);
+                break;
+            }
+        }
+    });
+
+    if (auto* serial = qobject_cast<QSerialPort*>(port)) {
+        connections << QObject::connect(serial, &QSerialPort::errorOccurred, serial, [&, serial](QSerialPort::SerialPortError error) {
+            // Pseudo-terminals refuse the modem-control lines; that is no fault of the line.
+            if (error == QSerialPort::NoError || error == QSerialPort::UnsupportedOperationError ||
+                error == QSerialPort::TimeoutError || error == QSerialPort::NotOpenError)
+                return;
+            // Anything else means the line is gone (a lost peer reads as an endless error): close
+            // it here, or its descriptor would keep waking the worker, and say so once.
+            qDebug() << "serial line error" << error << serial->errorString();
+            post(EventError, QCoreApplication::translate("simulateThread",
+                                                         "The serial line failed: %1. Close the window and "
+                                                         "check the connection to the module.")
+                                 .arg(serial->errorString()));
+            serial->close();
+            quit();
+        });
+    }
+
+    if (!stopRequested)
+        exec();
+    for (const QMetaObject::Connection& connection : connections)
+        QObject::disconnect(connection);
+
+    // What is still queued for the module goes out before the port is handed back, unless the
+    // line has stopped taking bytes.
+    while (port->bytesToWrite() > 0 && port->waitForBytesWritten(100)) {
+    }
+    qDebug("thread finished");
+    port->moveToThread(portHome);
+}

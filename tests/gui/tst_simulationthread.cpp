@@ -1,0 +1,334 @@
+// The modem simulator's worker on a real line: a pseudo-terminal pair from socat, the worker and
+// its window on one end, the test playing the module on the other. Also the main window starting
+// and stopping it, and the module listing and deleting while the user fills the SIM.
+
+#include "frmMain.h"
+#include "guiFixture.h"
+#include "settings.h"
+#include "simulation/DisplayMessage.h"
+#include "simulation/frmSimulation.h"
+#include "simulation/simulateThread.h"
+#include "simulationFixture.h"
+
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTest>
+#include <QTextEdit>
+
+#include <atomic>
+#include <fcntl.h>
+#include <poll.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+const QByteArray Ok = "\r\nOK\r\n";
+
+QString status(frmSimulation& window) {
+    return window.findChild<QTextEdit*>("teComm")->toPlainText();
+}
+
+// A window with its worker on the simulator's end of a fresh pair, and the module's end open.
+struct Simulation {
+    bool start() {
+        if (!pair.start()) {
+            failure = "socat gave no pseudo-terminal pair";
+            return false;
+        }
+        port = openLine(pair.a, &failure);
+        if (!port || !module.open(pair.b)) {
+            failure += module.failure;
+            return false;
+        }
+        window.setCommParam(port.get());
+        worker = std::make_unique<simulateThread>(&window, port.get());
+        worker->start();
+        return module.waitFor(Ok);
+    }
+    ~Simulation() {
+        if (worker) {
+            worker->requestStop();
+            worker->wait();
+        }
+    }
+
+    PtyPair pair;
+    frmSimulation window;
+    std::unique_ptr<QSerialPort> port;
+    std::unique_ptr<simulateThread> worker;
+    ModuleEnd module;
+    QString failure;
+};
+
+} // namespace
+
+class tst_simulationthread : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void greeting();
+    void conversation_data();
+    void conversation();
+    void simSlotsOverTheLine();
+    void standardRepliesFromTheWindow();
+    void stops_data();
+    void stops();
+    void lostLineIsShown();
+    void mainWindowRunsTheWorker();
+    void listingAndDeletingAgainstTheWindow();
+
+private:
+    std::unique_ptr<Workspace> workspace;
+};
+
+void tst_simulationthread::init() {
+    workspace = std::make_unique<Workspace>();
+}
+
+void tst_simulationthread::greeting() {
+    Simulation sim;
+    QVERIFY2(sim.start(), qPrintable(sim.failure));
+    QCOMPARE(sim.module.take(), Ok);
+}
+
+void tst_simulationthread::conversation_data() {
+    QTest::addColumn<QList<QByteArray>>("chunks"); // written one after the other, a little apart
+    QTest::addColumn<QByteArray>("reply");         // everything the module gets back, echo included
+    QTest::addColumn<QString>("status");           // in the window's communication box afterwards
+    QTest::addColumn<QStringList>("boxes");        // received-message boxes: phone|text
+
+    QTest::newRow("AT") << QList<QByteArray>{"AT\r"} << QByteArray("AT\r\r\nOK\r\n")
+                        << "Communication in progress." << QStringList{};
+    QTest::newRow("command split over two reads")
+        << QList<QByteArray>{"at+c", "sq\r"} << QByteArray("at+csq\r\r\n+CSQ: 25, 99\r\n\r\nOK\r\n") << QString()
+        << QStringList{};
+    QTest::newRow("SMS from the module")
+        << QList<QByteArray>{"AT+CMGS=\"+420603111222\"\r", "Alarm\r\nDI1\x1a"}
+        << QByteArray("AT+CMGS=\"+420603111222\"\r\r\n>Alarm\r\nDI1\x1a\r\n+CMGS: 0\r\n\r\nOK\r\n")
+        << "Message received." << QStringList{"+420603111222|Alarm\nDI1"};
+    QTest::newRow("SMS body in pieces")
+        << QList<QByteArray>{"AT+CMGS=+420600\r", "Door ", "open\x1a"}
+        << QByteArray("AT+CMGS=+420600\r\r\n>Door open\x1a\r\n+CMGS: 0\r\n\r\nOK\r\n") << "Message received."
+        << QStringList{"+420600|Door open"};
+}
+
+void tst_simulationthread::conversation() {
+    QFETCH(QList<QByteArray>, chunks);
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, status);
+    QFETCH(QStringList, boxes);
+    Simulation sim;
+    QVERIFY2(sim.start(), qPrintable(sim.failure));
+    sim.module.take();
+
+    for (const QByteArray& chunk : chunks) {
+        sim.module.send(chunk);
+        QTest::qWait(50);
+    }
+    QVERIFY2(sim.module.waitFor(reply), sim.module.received.toHex(' ').constData());
+    QCOMPARE(sim.module.take(), reply);
+    QTRY_COMPARE(::status(sim.window), status);
+    QStringList shown;
+    for (DisplayMessage* box : sim.window.displayMessages())
+        shown << box->phone + "|" + box->toPlainText();
+    QCOMPARE(shown, boxes);
+}
+
+void tst_simulationthread::simSlotsOverTheLine() {
+    Simulation sim;
+    QVERIFY2(sim.start(), qPrintable(sim.failure));
+    sim.module.take();
+
+    QCOMPARE(sim.module.exchange("AT+CMGL\r", Ok), QByteArray("AT+CMGL\r") + Ok);
+    sim.window.addMessageToSIM("first", "+420111");
+    sim.window.addMessageToSIM("second", "+420222");
+    sim.window.addMessageToSIM("third", "+420333");
+    sim.window.removeMessageFromSIM(0);
+    QCOMPARE(sim.module.exchange("AT+CMGL\r", Ok),
+             QByteArray("AT+CMGL\r\r\n+CMGL: 1,\"REC UNREAD\",\"+420222\",\r\nsecond"
+                        "\r\n+CMGL: 2,\"REC UNREAD\",\"+420333\",\r\nthird") +
+                 Ok);
+
+    // The module deletes slot 2: the store at once, the window's slot on its own thread.
+    QCOMPARE(sim.module.exchange("AT+CMGD=2\r", Ok), QByteArray("AT+CMGD=2\r") + Ok);
+    QVERIFY(sim.window.slotEmpty(2));
+    QTRY_COMPARE(sim.window.findChild<QLineEdit*>("leSlot2")->text(), QString());
+    QTRY_COMPARE(status(sim.window), QStringLiteral("Message deleted."));
+    QCOMPARE(sim.window.findChild<QLineEdit*>("leSlot1")->text(), QStringLiteral("second"));
+
+    // No slot outside 0 to 9 exists: nothing is touched and the module hears so.
+    QCOMPARE(sim.module.exchange("AT+CMGD=11\r", "ERROR\r\n"), QByteArray("AT+CMGD=11\r\r\nERROR\r\n"));
+    QCOMPARE(sim.window.slotText(1), QStringLiteral("second"));
+}
+
+void tst_simulationthread::standardRepliesFromTheWindow() {
+    Simulation sim;
+    QVERIFY2(sim.start(), qPrintable(sim.failure));
+    sim.module.take();
+    QCOMPARE(sim.module.exchange("AT+CPIN?\r", "READY\r\n"), QByteArray("AT+CPIN?\r\r\n+CPIN: READY\r\n"));
+    sim.window.findChild<QCheckBox*>("chkStandardReplies")->setChecked(true);
+    QCOMPARE(sim.module.exchange("AT+CPIN?\r", Ok), QByteArray("AT+CPIN?\r\r\n+CPIN: READY\r\n") + Ok);
+    sim.window.findChild<QCheckBox*>("chkStandardReplies")->setChecked(false);
+    QCOMPARE(sim.module.exchange("AT+CPIN?\r", "READY\r\n"), QByteArray("AT+CPIN?\r\r\n+CPIN: READY\r\n"));
+}
+
+void tst_simulationthread::stops_data() {
+    QTest::addColumn<bool>("wake"); // requestStop(); otherwise only the flag, then a byte arrives
+    QTest::newRow("stop request wakes the worker") << true;
+    QTest::newRow("flag seen at the next byte") << false;
+}
+
+void tst_simulationthread::stops() {
+    QFETCH(bool, wake);
+    Simulation sim;
+    QVERIFY2(sim.start(), qPrintable(sim.failure));
+    if (wake) {
+        sim.worker->requestStop();
+    } else {
+        simulateThread::stopRequested = true;
+        QTest::qWait(100);
+        QVERIFY(sim.worker->isRunning());
+        sim.module.send("A");
+    }
+    QVERIFY(sim.worker->wait(10000));
+    // The port is back with its owner, still open, for the owner to close.
+    QCOMPARE(sim.port->thread(), QThread::currentThread());
+    QVERIFY(sim.port->isOpen());
+    sim.port->close();
+    QString failure;
+    QVERIFY2(openLine(sim.pair.a, &failure), qPrintable(failure));
+}
+
+void tst_simulationthread::lostLineIsShown() {
+    Simulation sim;
+    QVERIFY2(sim.start(), qPrintable(sim.failure));
+    sim.module.port->close();
+    sim.pair.stop();
+    QTRY_VERIFY_WITH_TIMEOUT(status(sim.window).startsWith("The serial line failed"), 10000);
+    QVERIFY(sim.worker->wait(10000));
+}
+
+void tst_simulationthread::mainWindowRunsTheWorker() {
+    PtyPair pair;
+    QVERIFY(pair.start());
+    {
+        QSettings settings;
+        settings.setValue(settingskeys::device, pair.a);
+        settings.setValue(settingskeys::isSelected, true);
+    }
+    BoxRecorder boxes;
+    frmMain main;
+    ModuleEnd module;
+    QVERIFY2(module.open(pair.b), qPrintable(module.failure));
+
+    QByteArray greeting, reply;
+    QString shownStatus;
+    ShownWindows shown("frmSimulation", [&](QWidget* w) {
+        module.waitFor(Ok);
+        greeting = module.take();
+        reply = module.exchange("AT\r", Ok);
+        if (QTest::qWaitFor([&] { return !status(*static_cast<frmSimulation*>(w)).isEmpty(); }, 5000))
+            shownStatus = status(*static_cast<frmSimulation*>(w));
+    });
+    main.openSimulation();
+    QCOMPARE(shown.titles, QStringList{"Simulation"});
+    QCOMPARE(boxes.boxTexts(), QStringList());
+    QCOMPARE(greeting, Ok);
+    QCOMPARE(reply, QByteArray("AT\r") + Ok);
+    QCOMPARE(shownStatus, QStringLiteral("Communication in progress."));
+
+    // The window closed: the worker ended and the port is closed, so it opens again.
+    QString failure;
+    QVERIFY2(openLine(pair.a, &failure), qPrintable(failure));
+    module.send("AT\r");
+    QTest::qWait(200);
+    QCOMPARE(module.take(), QByteArray());
+}
+
+// The module lists and deletes as fast as the line allows while the user keeps filling the SIM
+// from the window. Every listed slot must hold a whole message (phone and text of the same one),
+// and once the notices are in, each slot on show is what the store holds.
+void tst_simulationthread::listingAndDeletingAgainstTheWindow() {
+    Simulation sim;
+    QVERIFY2(sim.start(), qPrintable(sim.failure));
+    sim.module.port->close(); // the module's end is driven from its own thread below
+
+    std::atomic<bool> done{false};
+    std::atomic<int> listings{0}, listed{0}, deletes{0};
+    QStringList faults;
+    std::thread module([&] {
+        const int fd = ::open(sim.pair.b.toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
+        if (fd < 0) {
+            faults << "cannot open the module's end";
+            done = true;
+            return;
+        }
+        auto exchange = [&](const QByteArray& command) {
+            if (::write(fd, command.constData(), size_t(command.size())) != command.size())
+                return QByteArray();
+            QByteArray in;
+            while (!in.endsWith(Ok) && !in.endsWith("ERROR\r\n")) {
+                pollfd p{fd, POLLIN, 0};
+                if (::poll(&p, 1, 5000) <= 0)
+                    return QByteArray();
+                char buffer[4096];
+                const ssize_t n = ::read(fd, buffer, sizeof buffer);
+                if (n <= 0)
+                    return QByteArray();
+                in.append(buffer, n);
+            }
+            return in;
+        };
+        const QRegularExpression entry(R"re(\+CMGL: (\d+),"REC UNREAD","\+(\d+)",\r\nmsg(\d+))re");
+        QElapsedTimer elapsed;
+        elapsed.start();
+        for (int k = 0; elapsed.elapsed() < 2000; ++k) {
+            const QByteArray listing = exchange("AT+CMGL\r");
+            if (listing.isEmpty()) {
+                faults << "no answer to a listing";
+                break;
+            }
+            ++listings;
+            for (auto it = entry.globalMatch(QString::fromLatin1(listing)); it.hasNext();) {
+                const auto match = it.next();
+                ++listed;
+                if (match.captured(1).toInt() > 9 || match.captured(2) != match.captured(3))
+                    faults << match.captured(0);
+            }
+            if (exchange(QByteArray("AT+CMGD=") + QByteArray::number(k % 10) + "\r").isEmpty()) {
+                faults << "no answer to a delete";
+                break;
+            }
+            ++deletes;
+        }
+        ::close(fd);
+        done = true;
+    });
+
+    int added = 0;
+    while (!done) {
+        sim.window.addMessageToSIM(QStringLiteral("msg%1").arg(added), QStringLiteral("+%1").arg(added));
+        ++added;
+        QCoreApplication::processEvents();
+    }
+    module.join();
+    QTest::qWait(200);
+    QCoreApplication::sendPostedEvents(&sim.window);
+
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join("; ")));
+    qInfo("%d adds, %d listings (%d entries), %d deletes", added, int(listings), int(listed), int(deletes));
+    QVERIFY(listings > 10);
+    QVERIFY(listed > 0);
+    for (int i = 0; i < 10; ++i) {
+        const QString shown = sim.window.findChild<QLineEdit*>(QStringLiteral("leSlot%1").arg(i))->text();
+        QCOMPARE(shown, sim.window.slotEmpty(i) ? QString() : sim.window.slotText(i));
+    }
+}
+
+QTEST_MAIN(tst_simulationthread)
+#include "tst_simulationthread.moc"
