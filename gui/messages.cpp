@@ -46,11 +46,13 @@ void setResponder(Responder installed) {
     responder() = std::move(installed);
 }
 
-void error(QWidget* parent, const QString& text, const QString& detail) {
-    show(parent, {.kind = Kind::Critical,
-                  .title = QCoreApplication::translate("messages", "Error"),
-                  .text = text,
-                  .detail = detail});
+QMessageBox::StandardButton error(QWidget* parent, const QString& text, const QString& detail,
+                                  QMessageBox::StandardButtons buttons) {
+    return show(parent, {.kind = Kind::Critical,
+                         .title = QCoreApplication::translate("messages", "Error"),
+                         .text = text,
+                         .detail = detail,
+                         .buttons = buttons});
 }
 
 void warning(QWidget* parent, const QString& text, const QString& detail) {
@@ -60,8 +62,9 @@ void warning(QWidget* parent, const QString& text, const QString& detail) {
                   .detail = detail});
 }
 
-void information(QWidget* parent, const QString& title, const QString& text) {
-    show(parent, {.kind = Kind::Information, .title = title, .text = text});
+QMessageBox::StandardButton information(QWidget* parent, const QString& title, const QString& text,
+                                        QMessageBox::StandardButtons buttons) {
+    return show(parent, {.kind = Kind::Information, .title = title, .text = text, .buttons = buttons});
 }
 
 QMessageBox::StandardButton question(QWidget* parent, const QString& title, const QString& text,
