@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 
 namespace messages {
 namespace {
@@ -31,6 +32,11 @@ QMessageBox::StandardButton show(QWidget* parent, const Box& box) {
     QMessageBox dialog(iconOf(box.kind), box.title, box.text, box.buttons, parent);
     if (!box.detail.isEmpty())
         dialog.setInformativeText(box.detail);
+    // Messages carry versions, file names and system reasons that may come from a module: shown
+    // as their characters, never as markup. QMessageBox has no setting for the informative text.
+    dialog.setTextFormat(Qt::PlainText);
+    if (auto* detail = dialog.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+        detail->setTextFormat(Qt::PlainText);
     return static_cast<QMessageBox::StandardButton>(dialog.exec());
 }
 

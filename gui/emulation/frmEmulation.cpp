@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTcpSocket>
+#include <QTextDocument>
 #include <QTimer>
 
 const QString frmEmulation::ImageFile = QStringLiteral(".buffer.qim");
@@ -261,7 +262,9 @@ void frmEmulation::applyLabels() {
         rows.diOn[i]->setCursorPosition(0);
     }
     for (int n = 0; n < AnalogCount; ++n)
-        rows.aiValue[n]->setToolTip(labels.analog[n].text);
+        // A tool tip renders markup; the module's caption is shown as its characters.
+        rows.aiValue[n]->setToolTip(
+            labels.analog[n].text.isEmpty() ? QString() : Qt::convertFromPlainText(labels.analog[n].text));
     retranslateRows();
     trend->setInputs(labels.analog);
 }
