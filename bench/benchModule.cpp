@@ -217,6 +217,15 @@ void BenchModule::receiveImage(Wire& wire, const Session& session, int words) {
         std::fprintf(stderr, "runo-bench: write of %zu bytes ended with a protocol error, not kept\n", size);
         return wire.send("E");
     }
+    if (opts.corruptAfterWrite >= 0) {
+        // A module whose EEPROM cell did not take the byte: the write looks fine on the wire.
+        const auto offset = std::size_t(opts.corruptAfterWrite);
+        if (offset < image.size()) {
+            image[offset] = std::uint8_t(~image[offset]);
+            std::fprintf(stderr, "runo-bench: write, byte %zu kept inverted by --corrupt-after-write\n",
+                         offset);
+        }
+    }
     std::string error;
     if (!store.replace(std::move(image), error)) {
         std::fprintf(stderr, "runo-bench: %s\n", error.c_str());

@@ -1,5 +1,7 @@
 #include "benchOptions.h"
 
+#include "eepromStore.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -55,6 +57,9 @@ Faults:
   --protocol-error        "E" instead of the read header's ">" and instead of the
                           carriage return that ends a write
   --refuse-calibration    answer both calibration commands with "E"
+  --corrupt-after-write N acknowledge a write as usual but keep the image with
+                          byte N (0 = the first) inverted, so that reading it
+                          back differs from what was written
 
   --help                  show this text
 )";
@@ -162,6 +167,8 @@ BenchCommandLine parseBenchOptions(std::span<char* const> args, BenchOptions& op
         {"--bad-crc-block", number(1, 1024, options.badCrcBlock)},
         {"--no-ack-block", number(1, 65535, options.noAckBlock)},
         {"--header-extra-words", number(1, 65535, options.headerExtraWords)},
+        {"--corrupt-after-write",
+         number(0, static_cast<long long>(EepromStore::MaxSize) - 1, options.corruptAfterWrite)},
     };
     const std::pair<std::string_view, bool*> flagOptions[] = {
         {"--serial", &options.serial},

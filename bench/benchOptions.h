@@ -42,6 +42,8 @@ struct BenchOptions {
     int headerExtraWords = 0;   // the read header announces this many words more than are sent
     bool protocolError = false; // "E" for the read header's ">" and for the carriage return ending a write
     bool refuseCalibration = false; // "E" to both calibration commands
+    long long corruptAfterWrite =
+        -1; // keep a written image with this byte inverted (0 = the first; -1: none)
 };
 
 enum class BenchCommandLine { Run, Help, Error };

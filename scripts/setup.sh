@@ -20,6 +20,8 @@ packages=(
   # desktop entry, the metadata, the manual pages and the package
   qt6-qpa-plugins at-spi2-core python3-pyatspi gir1.2-atspi-2.0 xdotool imagemagick
   desktop-file-utils appstream man-db lintian dpkg-dev
+  # real SMS tools that test the modem responder
+  gammu smstools
 )
 
 missing=()

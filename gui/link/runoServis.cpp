@@ -62,9 +62,63 @@ runoServis::runoServis(QIODevice* linkDevice, int linkProtocol, int linkTimeoutM
     timer->setSingleShot(true);
     timer->setTimerType(Qt::PreciseTimer); // a coarse timer may fire 5 % early
     connect(timer, &QTimer::timeout, this, &runoServis::timerExpired);
+    watchLine();
+}
+
+// Listens for the device's news that the line is gone, so that a wait ends at once and a dead
+// serial port stops waking the event loop.
+void runoServis::watchLine() {
+    if (auto* socket = qobject_cast<QAbstractSocket*>(device)) {
+        connect(socket, &QAbstractSocket::stateChanged, this, &runoServis::wakeWait);
+        connect(socket, &QAbstractSocket::errorOccurred, this, &runoServis::wakeWait);
+    } else if (auto* port = qobject_cast<QSerialPort*>(device)) {
+        connect(port, &QSerialPort::errorOccurred, this,
+                [this](QSerialPort::SerialPortError error) { serialPortFailed(int(error)); });
+    }
+}
+
+void runoServis::serialPortFailed(int error) {
+    // Other errors (a pseudo-terminal refusing the modem-line requests) leave the line usable.
+    if (error != QSerialPort::ResourceError && error != QSerialPort::ReadError &&
+        error != QSerialPort::WriteError)
+        return;
+    if (!serialLineGone) {
+        serialLineGone = true;
+        qCDebug(runoLink, "serial line gone: error %d", error); // the port's errno text is often stale
+        // A hung-up port reports a read error on every pass of the event loop until it is closed.
+        // Closed from the event loop, not from inside the port's own notification.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (device->isOpen())
+                    device->close();
+            },
+            Qt::QueuedConnection);
+    }
+    wakeWait();
+}
+
+void runoServis::wakeWait() {
+    if (waitLoop)
+        waitLoop->quit();
+}
+
+QString runoServis::lineGoneCause() const {
+    if (auto* socket = qobject_cast<QAbstractSocket*>(device)) {
+        if (socket->state() == QAbstractSocket::ConnectedState)
+            return QString();
+        if (socket->error() == QAbstractSocket::RemoteHostClosedError)
+            return tr("The module closed the connection.");
+        return tr("The connection to the module was lost: %1").arg(socket->errorString());
+    }
+    if (serialLineGone || !device->isOpen())
+        return tr("The serial line was closed.");
+    return QString();
 }
 
 void runoServis::flushInput(QIODevice* device) {
+    if (!device->isOpen())
+        return;
     takeInSystemBytes(device);
     char scratch[DrainChunk];
     qint64 available = device->bytesAvailable();
@@ -95,11 +149,16 @@ int runoServis::readBytes(int n, char* buffer) {
             result = n;
             break;
         }
-        const qint64 got = device->read(buffer + received, n - received);
+        const qint64 got = device->isOpen() ? device->read(buffer + received, n - received) : 0;
         if (got > 0) {
             received += int(got);
             timer->start(timeoutMs); // the time-out counts from the last byte
             continue;
+        }
+        if (const QString cause = lineGoneCause(); !cause.isEmpty()) {
+            timer->stop();
+            raiseError(cause);
+            break;
         }
         loop.exec();
     }
@@ -203,6 +262,9 @@ int runoServis::readVersion(QString& firmware, QString& eeprom, QString& model) 
 }
 
 bool runoServis::sendBytes(const char* bytes, int count) {
+    // The wait that follows tells why; a closed device would only add a warning of its own.
+    if (!lineGoneCause().isEmpty())
+        return false;
     if (device->write(bytes, count) != count)
         return false;
     // Hand the bytes to the system now: a caller may not return to the event loop before it exits.

@@ -9,6 +9,12 @@
 //
 // Do not start a link operation from a slot connected to the device's readyRead: Qt does not emit
 // readyRead again inside it, so the wait would only end by its time-out.
+//
+// A line that is gone (the serial device hung up or failed, the module closed the TCP connection)
+// ends a wait at once: -1, and one EventError that names the cause instead of a time-out. A dead
+// serial port is closed by the link, because Qt's port would otherwise wake the event loop
+// without pause for as long as it stays open; every later operation then fails at once the same
+// way. Bytes that arrived before a TCP close are still read.
 
 #include <QObject>
 #include <QString>
@@ -42,7 +48,8 @@ public:
     static void flushInput(QIODevice* device);
 
     // Reads exactly n bytes into buffer. The time-out counts from the last byte received.
-    // Returns n, or -1 on a time-out or stopLink() (the bytes that did arrive stay in buffer).
+    // Returns n, or -1 on a time-out, stopLink() or a line that is gone (the bytes that did arrive
+    // stay in buffer).
     int readBytes(int n, char* buffer);
 
     // Ends a pending readBytes() with -1; the live I/O window calls it when it closes.
@@ -67,6 +74,8 @@ public:
     // module confirmed the whole image. An image the 16-bit word count cannot express is refused
     // before anything is sent.
     int writeEEPROM(QFile& file, const QString& password);
+    // The block writeEEPROM pads an image to with zero bytes: what the module keeps and sends back.
+    static int writeBlockSize(int protocol);
 
     // "#R": the live state. Returns 0 with the outputs filled, or -1 leaving them untouched.
     int readIOState(quint8& digitalInputs, quint8& digitalOutputs, int& analog0, int& analog1, int& analog2,
@@ -87,6 +96,10 @@ public slots:
     void timerExpired();
 
 private:
+    void watchLine();
+    void serialPortFailed(int error); // a QSerialPort::SerialPortError
+    void wakeWait();
+    QString lineGoneCause() const; // empty while the line can carry bytes
     bool sendBytes(const char* bytes, int count);
     int calibrate(char command);
     void showProgress(const QString& text);
@@ -95,4 +108,5 @@ private:
 
     bool timedOut = false;
     QEventLoop* waitLoop = nullptr; // the loop of the readBytes() now waiting, if any
+    bool serialLineGone = false;    // the serial device reported a hang-up or a failure
 };

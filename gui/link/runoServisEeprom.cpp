@@ -22,6 +22,10 @@ std::uint8_t* bytesOf(QByteArray& array) {
 
 } // namespace
 
+int runoServis::writeBlockSize(int protocol) {
+    return protocol == ProtocolTcp ? ChunkSize : SerialBlockSize;
+}
+
 int runoServis::readEEPROM(QFile& file, const QString& password) {
     const bool tcp = protocol == ProtocolTcp;
     showProgress(tr("Transfering data from EEPROM: %1%").arg(0));
@@ -60,6 +64,8 @@ int runoServis::readEEPROM(QFile& file, const QString& password) {
             xteaDecipher(std::span(bytesOf(chunk), std::size_t(count)), key);
             unsigned char crcBytes[2] = {};
             const bool crcArrived = readBytes(2, reinterpret_cast<char*>(crcBytes)) == 2;
+            if (!crcArrived && !lineGoneCause().isEmpty())
+                return -1; // told already; nobody is left to reject the block
             const std::uint16_t received = std::uint16_t(crcBytes[0] | crcBytes[1] << 8);
             const std::uint16_t calculated = crc16(bytesOf(chunk), std::uint16_t(count));
             // The deciphered bytes hold the module's passwords: trace where and how much, never what.
@@ -101,7 +107,7 @@ int runoServis::writeEEPROM(QFile& file, const QString& password) {
         return -1;
     }
 
-    const int block = tcp ? ChunkSize : SerialBlockSize;
+    const int block = writeBlockSize(protocol);
     const qsizetype padded = (image.size() + block - 1) / block * block;
     if (padded > MaxImageSize) {
         raiseError(tr("Error, the image is too large for the module: %1 bytes, at most %2 can be written.")

@@ -34,6 +34,8 @@ void tst_benchcli::refused_data() {
         << QStringList{"--serial", "--inputs", "0x100"} << "--inputs wants a number";
     QTest::newRow("password not ASCII")
         << QStringList{"--tcp", "0", "--admin-password", "\u00e9t\u00e9"} << "the passwords must be ASCII";
+    QTest::newRow("corrupted byte past the largest image")
+        << QStringList{"--serial", "--corrupt-after-write", "131070"} << "--corrupt-after-write wants a number";
 }
 
 void tst_benchcli::refused() {
@@ -50,7 +52,8 @@ void tst_benchcli::helpListsTheFaults() {
     QCOMPARE(run.exitCode, 0);
     for (const char* option : {"--short-salt", "--silent-after", "--garbage", "--overlong-version",
                                "--byte-delay", "--bad-crc-block", "--no-ack-block", "--refuse-write",
-                               "--header-extra-words", "--protocol-error", "--refuse-calibration"})
+                               "--header-extra-words", "--protocol-error", "--refuse-calibration",
+                               "--corrupt-after-write"})
         QVERIFY2(run.out.contains(QLatin1String(option)), option);
 }
 

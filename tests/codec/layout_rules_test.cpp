@@ -4,6 +4,7 @@
 #include "config_gen.h"
 #include "gener/versions.h"
 #include "hex.h"
+#include "param_name.h"
 
 #include <gtest/gtest.h>
 
@@ -377,6 +378,90 @@ TEST(LayoutOldest, Sample) {
     decode_result d = decode_image(r.image.substr(0, 40));
     EXPECT_EQ(d.diag, "G: EEPROM decode error: Binary file too short.\n"
                       "E: Terminator byte 0x0D not found.\nF: a\nG: Found 2 errors, exiting.\n");
+}
+
+// Single bytes at the very end of a text area: the last byte inside is written, the first byte
+// outside is refused and never written.
+
+struct end_case {
+    const char* name;
+    std::string version;
+    config_sections config;
+    bool fits;
+    std::string diag;        // when it does not fit
+    unsigned size;           // when it fits
+    unsigned last_byte_at;   // the byte the case is about, when it fits
+    unsigned char last_byte;
+};
+
+void PrintTo(const end_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::vector<end_case> end_cases() {
+    // Version 2.0 with empty texts: the fourth analog chain starts at 475; a chain text of
+    // `n` characters ends at 476 + n, and the analog output byte follows at the next even offset.
+    auto chain_of = [](std::size_t n) { return minimal("2.0").set("ai_text_3", {std::string(n, 'x')}); };
+    // Version 1.4: the sender list starts at 2204; 414 numbers of 13 characters and their
+    // terminators fill it up to 7999, so the list's own terminator would fall on 8000.
+    auto senders = [](std::size_t full, bool one_shorter) {
+        std::vector<std::string> list(full, "+420123456789");
+        if (one_shorter)
+            list.back() = "+42012345678";
+        return minimal("1.4").set("sender_allowed", list);
+    };
+    return {
+        {"analog output byte at 1998", "2.0", chain_of(1522), true, "", 2000, 1998, 0x0D},
+        {"analog output byte at 2000", "2.0", chain_of(1524), false,
+         "G: EEPROM error: Overflow (offset 2000).\nG: Found 1 errors, exiting.\n", 0, 0, 0},
+        {"chain ending at 1999", "2.0", chain_of(1523), false,
+         "G: EEPROM error: Overflow (offset 2000).\nG: Found 1 errors, exiting.\n", 0, 0, 0},
+        {"sender list terminator at 7999", "1.4", senders(414, true), true, "", 8000, 7999, 0x00},
+        {"sender list terminator at 8000", "1.4", senders(414, false), false,
+         "G: EEPROM error: Overflow (offset 8000).\nG: Found 1 errors, exiting.\n", 0, 0, 0},
+    };
+}
+
+class TextAreaEnd : public ::testing::TestWithParam<end_case> {};
+
+TEST_P(TextAreaEnd, LastByteInsideOnly) {
+    const end_case& c = GetParam();
+    encode_result r = encode_text(c.config.text());
+    if (!c.fits) {
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.diag, c.diag);
+        return;
+    }
+    ASSERT_TRUE(r.ok) << r.diag;
+    ASSERT_EQ(r.image.size(), c.size);
+    EXPECT_EQ(static_cast<unsigned char>(r.image[c.last_byte_at]), c.last_byte);
+    decode_result d = decode_image(r.image);
+    EXPECT_TRUE(d.ok) << d.diag;
+    EXPECT_EQ(encode_text(d.text).image, r.image);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boundaries, TextAreaEnd, ::testing::ValuesIn(end_cases()), by_name());
+
+// Images cut inside or just behind a pointer slot, decoded from buffers of exactly their size
+// (the address sanitizer build reports any read beyond them).
+TEST(CutAtPointerSlot, EveryFamily) {
+    struct cut {
+        std::string version;
+        std::size_t first_slot;
+    };
+    for (const cut& c : {cut{"2.2", 18}, cut{"2.0", 18}, cut{"1.3", 4}, cut{"1.1", 4}, cut{"1.4", 4}}) {
+        std::string image = encode_ok(minimal(c.version)).image;
+        for (std::size_t n : {c.first_slot + 1, c.first_slot + 2, c.first_slot + 3}) {
+            decode_result d = decode_image(image.substr(0, n));
+            EXPECT_FALSE(d.ok) << c.version << " cut to " << n;
+            EXPECT_NE(d.diag.find("Binary file too short."), std::string::npos) << c.version << " cut to " << n;
+        }
+        // A cut that keeps half of the first slot reads its missing byte as zero.
+        if (image[c.first_slot + 1] != '\0') {
+            EXPECT_NE(decode_image(image.substr(0, c.first_slot + 1)).diag.find("bad pointer"), std::string::npos)
+                << c.version;
+        }
+    }
 }
 
 } // namespace

@@ -46,13 +46,13 @@ BenchProcess::~BenchProcess() {
     }
 }
 
-bool BenchProcess::start(const QStringList& arguments) {
+bool BenchProcess::start(const QStringList& arguments, const QString& program) {
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(QStringLiteral(RUNO_BENCH_PATH), arguments);
+    process.start(program, arguments);
     const QDeadlineTimer deadline(StartWaitMs);
     while (!process.canReadLine()) {
         if (deadline.hasExpired() || !process.waitForReadyRead(int(deadline.remainingTime()))) {
-            failure = QStringLiteral("runo-bench did not say where it listens: ") + process.errorString();
+            failure = program + QStringLiteral(" did not say where it listens: ") + process.errorString();
             return false;
         }
     }
@@ -64,7 +64,7 @@ bool BenchProcess::start(const QStringList& arguments) {
     else if (line.startsWith(serialPrefix))
         serialPath = line.mid(serialPrefix.size());
     else
-        failure = QStringLiteral("unexpected first line from runo-bench: ") + line;
+        failure = QStringLiteral("unexpected first line from %1: %2").arg(program, line);
     return failure.isEmpty();
 }
 
@@ -77,7 +77,7 @@ BenchLink::~BenchLink() {
 bool BenchLink::open(const QString& transport, const QStringList& benchArguments, int timeoutMs) {
     const bool tcp = transport == QLatin1String("tcp");
     const QStringList transportArguments = tcp ? QStringList{"--tcp", "0"} : QStringList{"--serial"};
-    if (!bench.start(transportArguments + benchArguments)) {
+    if (!bench.start(transportArguments + benchArguments, program)) {
         failure = bench.failure;
         return false;
     }

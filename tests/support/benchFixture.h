@@ -31,13 +31,14 @@ protected:
     bool event(QEvent* event) override;
 };
 
-// A runo-bench process; the first line it prints says where it listens.
+// A runo-bench process, or the scripted peer (SCRIPTED_PEER_PATH, a script as its arguments);
+// the first line either prints says where it listens.
 class BenchProcess {
 public:
     ~BenchProcess();
 
-    // Starts runo-bench with the arguments and waits for its first line; false with `failure` set.
-    bool start(const QStringList& arguments);
+    // Starts the program with the arguments and waits for its first line; false with `failure` set.
+    bool start(const QStringList& arguments, const QString& program = QStringLiteral(RUNO_BENCH_PATH));
 
     quint16 port = 0;   // with --tcp
     QString serialPath; // with --serial
@@ -58,6 +59,7 @@ public:
     bool openReady(const QString& transport, const QStringList& benchArguments, int timeoutMs,
                    const QString& password = BenchAdminPassword);
 
+    QString program = QStringLiteral(RUNO_BENCH_PATH); // or SCRIPTED_PEER_PATH, with a script
     BenchProcess bench;
     std::unique_ptr<QIODevice> device;
     NoticeRecorder recorder;

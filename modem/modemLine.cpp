@@ -1,0 +1,83 @@
+#include "modemLine.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace modem {
+
+namespace {
+
+std::string failure(const std::string& what) {
+    return what + ": " + std::strerror(errno);
+}
+
+// Bytes pass unchanged both ways: no line editing, no echo by the terminal, no CR/LF mapping.
+bool makeRaw(int fd, speed_t speed) {
+    termios t{};
+    if (tcgetattr(fd, &t) != 0)
+        return false;
+    cfmakeraw(&t);
+    t.c_cflag &= ~static_cast<tcflag_t>(CSTOPB | PARENB | CRTSCTS);
+    t.c_cflag |= CLOCAL | CREAD | CS8;
+    t.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
+    t.c_cc[VMIN] = 1;
+    t.c_cc[VTIME] = 0;
+    if (speed != B0 && (cfsetispeed(&t, speed) != 0 || cfsetospeed(&t, speed) != 0))
+        return false;
+    return tcsetattr(fd, TCSANOW, &t) == 0;
+}
+
+} // namespace
+
+ModemLine::~ModemLine() {
+    if (fd_ >= 0)
+        close(fd_);
+    if (keptOpen_ >= 0)
+        close(keptOpen_);
+}
+
+bool ModemLine::openSerial(const std::string& device, int baud, std::string& error) {
+    fd_ = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd_ < 0) {
+        error = failure("cannot open " + device) + "; check the device name and that you may use it";
+        return false;
+    }
+    if (!makeRaw(fd_, baud == 19200 ? B19200 : B9600)) {
+        error = failure("cannot set up " + device) + "; is it a serial port?";
+        return false;
+    }
+    tcflush(fd_, TCIOFLUSH);
+    name_ = device;
+    return true;
+}
+
+bool ModemLine::openPty(std::string& error) {
+    fd_ = posix_openpt(O_RDWR | O_NOCTTY);
+    if (fd_ < 0 || grantpt(fd_) != 0 || unlockpt(fd_) != 0) {
+        error = failure("cannot create a pseudo-terminal");
+        return false;
+    }
+    const char* slave = ptsname(fd_);
+    if (!slave) {
+        error = failure("cannot name the pseudo-terminal");
+        return false;
+    }
+    name_ = slave;
+    keptOpen_ = open(name_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (keptOpen_ < 0 || !makeRaw(keptOpen_, B0)) {
+        error = failure("cannot set up " + name_);
+        return false;
+    }
+    int flags = fcntl(fd_, F_GETFL);
+    if (flags < 0 || fcntl(fd_, F_SETFL, flags | O_NONBLOCK) != 0 || fcntl(fd_, F_SETFD, FD_CLOEXEC) != 0) {
+        error = failure("cannot set up the pseudo-terminal");
+        return false;
+    }
+    return true;
+}
+
+} // namespace modem

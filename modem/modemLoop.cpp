@@ -1,0 +1,191 @@
+#include "modemLoop.h"
+
+#include "modemLine.h"
+#include "modemResponder.h"
+#include "noticeJson.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <string>
+#include <utility>
+#include <unistd.h>
+
+namespace modem {
+
+namespace {
+
+int signalPipe[2] = {-1, -1};
+
+extern "C" void onStopSignal(int) {
+    int saved = errno;
+    char byte = 1;
+    [[maybe_unused]] auto written = write(signalPipe[1], &byte, 1);
+    errno = saved;
+}
+
+void printLine(const std::string& text) {
+    std::string lineText = text + "\n";
+    std::fwrite(lineText.data(), 1, lineText.size(), stdout);
+    std::fflush(stdout);
+}
+
+void complain(const std::string& text) {
+    std::fprintf(stderr, "runo-modem: %s\n", text.c_str());
+}
+
+// A line of standard input: "sim PHONE TEXT" puts a message on the SIM.
+void takeInputLine(std::string text, SimStore& sim) {
+    if (!text.empty() && text.back() == '\r')
+        text.pop_back();
+    if (text.empty())
+        return;
+    std::string phone, message;
+    if (text.rfind("sim ", 0) == 0) {
+        std::string rest = text.substr(4);
+        std::size_t space = rest.find(' ');
+        phone = rest.substr(0, space);
+        message = space == std::string::npos ? "" : rest.substr(space + 1);
+    }
+    if (phone.empty()) {
+        complain("expected \"sim PHONE TEXT\" on standard input, got \"" + text + "\"");
+        return;
+    }
+    int slot = sim.putFirstFree(phone, message);
+    if (slot < 0) {
+        complain("the SIM is full, message for " + phone + " not stored; let the module delete one first");
+        return;
+    }
+    printLine(storedJson(slot));
+}
+
+class StopSignals {
+public:
+    bool install(std::string& error) {
+        if (pipe(signalPipe) != 0) {
+            error = std::string("cannot prepare for signals: ") + std::strerror(errno);
+            return false;
+        }
+        for (int fd : signalPipe) {
+            fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+            fcntl(fd, F_SETFD, FD_CLOEXEC);
+        }
+        struct sigaction action {};
+        action.sa_handler = onStopSignal;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, &oldInt_);
+        sigaction(SIGTERM, &action, &oldTerm_);
+        return true;
+    }
+    ~StopSignals() {
+        sigaction(SIGINT, &oldInt_, nullptr);
+        sigaction(SIGTERM, &oldTerm_, nullptr);
+        for (int& fd : signalPipe) {
+            if (fd >= 0)
+                close(fd);
+            fd = -1;
+        }
+    }
+
+private:
+    struct sigaction oldInt_ {};
+    struct sigaction oldTerm_ {};
+};
+
+} // namespace
+
+int runModem(const ModemOptions& options) {
+    std::signal(SIGPIPE, SIG_IGN); // a reader of our output that goes away is no reason to die
+    SimStore sim;
+    for (const auto& [phone, text] : options.sim)
+        sim.putFirstFree(phone, text);
+
+    std::string error;
+    StopSignals signals;
+    if (!signals.install(error)) {
+        complain(error);
+        return 1;
+    }
+    ModemLine line;
+    if (!(options.pty ? line.openPty(error) : line.openSerial(options.serial, options.baud, error))) {
+        complain(error);
+        return 1;
+    }
+    printLine("modem on " + line.name());
+
+    ModemResponder responder(sim);
+    responder.setStandardReplies(options.standardReplies);
+    std::string pending = responder.greeting();
+    std::string input; // standard input not yet ended by a line feed
+    bool inputOpen = true;
+    char buffer[4096];
+
+    for (;;) {
+        // Write what the line takes now; the rest waits for POLLOUT.
+        while (!pending.empty()) {
+            ssize_t n = write(line.fd(), pending.data(), pending.size());
+            if (n > 0) {
+                pending.erase(0, static_cast<std::size_t>(n));
+                continue;
+            }
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0 && errno != EAGAIN) {
+                complain("writing to " + line.name() + " failed: " + std::strerror(errno));
+                return 1;
+            }
+            break;
+        }
+
+        pollfd fds[3] = {
+            {signalPipe[0], POLLIN, 0},
+            {line.fd(), static_cast<short>(POLLIN | (pending.empty() ? 0 : POLLOUT)), 0},
+            {inputOpen ? STDIN_FILENO : -1, POLLIN, 0},
+        };
+        if (poll(fds, 3, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            complain(std::string("waiting failed: ") + std::strerror(errno));
+            return 1;
+        }
+        if (fds[0].revents)
+            break;
+
+        if (fds[1].revents & POLLIN) {
+            ssize_t n = read(line.fd(), buffer, sizeof buffer);
+            if (n > 0) {
+                pending += responder.feed(std::string_view(buffer, static_cast<std::size_t>(n)));
+                for (const ModemNotice& notice : responder.takeNotices())
+                    printLine(noticeJson(notice));
+            } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
+                complain("reading from " + line.name() + " failed: " + std::strerror(errno));
+                return 1;
+            }
+        } else if (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+            complain(line.name() + " was closed; check the cable or the device");
+            return 1;
+        }
+
+        if (fds[2].revents & (POLLIN | POLLHUP | POLLERR)) {
+            ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+            if (n > 0) {
+                input.append(buffer, static_cast<std::size_t>(n));
+                std::size_t end;
+                while ((end = input.find('\n')) != std::string::npos) {
+                    takeInputLine(input.substr(0, end), sim);
+                    input.erase(0, end + 1);
+                }
+            } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
+                // Without standard input the modem goes on answering.
+                takeInputLine(std::exchange(input, {}), sim);
+                inputOpen = false;
+            }
+        }
+    }
+    return 0;
+}
+
+} // namespace modem

@@ -1,0 +1,253 @@
+// The responder by bytes: each row puts messages on the SIM, feeds command bytes and compares the
+// bytes written back and the notices, in one mode.
+#include "modemResponder.h"
+
+#include "hex.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using modem::ModemNotice;
+using modem::ModemResponder;
+using modem::SimStore;
+
+namespace {
+
+using Kind = ModemNotice::Kind;
+
+struct Slot {
+    int slot;
+    std::string phone;
+    std::string text;
+};
+
+struct Case {
+    const char* name;
+    bool standard;
+    std::vector<Slot> sim;
+    std::string in;
+    std::string out;
+    std::vector<ModemNotice> notices;
+    std::vector<int> emptyAfter = {}; // slots that must be free afterwards
+};
+
+ModemNotice statusNotice(const char* text) {
+    return {Kind::StatusText, {}, text, -1};
+}
+ModemNotice received(const char* phone, const char* text) {
+    return {Kind::MessageReceived, phone, text, -1};
+}
+ModemNotice freed(int slot) {
+    return {Kind::SlotFreed, {}, {}, slot};
+}
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const ModemNotice progress = statusNotice("Communication in progress.");
+
+std::string describe(const std::vector<ModemNotice>& notices) {
+    std::string s;
+    for (const auto& n : notices)
+        s += std::to_string(static_cast<int>(n.kind)) + "[" + n.phone + "|" + n.text + "|" +
+             std::to_string(n.slot) + "] ";
+    return s;
+}
+
+// Echo is on when the line opens, so every reply starts with the command's own bytes.
+const std::vector<Case> defaultCases = {
+    {"at_alone", false, {}, "AT\r", "AT\r\r\nOK\r\n", {progress}},
+    {"lower_case", false, {}, "at+csq\r", "at+csq\r\r\n+CSQ: 25, 99\r\n\r\nOK\r\n", {}},
+    {"signal_test_form", false, {}, "AT+CSQ=?\r", "AT+CSQ=?\r\r\n+CSQ: 25, 99\r\n\r\nOK\r\n", {}},
+    {"echo_off_after_own_bytes", false, {}, "ATE0\rAT\r", "ATE0\r\r\nOK\r\n\r\nOK\r\n", {progress, progress}},
+    {"echo_without_number", false, {}, "ATE\r", "ATE\r\r\nERROR\r\n", {}},
+    {"echo_not_a_number", false, {}, "ATEx\r", "ATEx\r\r\nERROR\r\n", {}},
+    {"pin_query_without_ok", false, {}, "AT+CPIN?\r", "AT+CPIN?\r\r\n+CPIN: READY\r\n",
+     {statusNotice("Initializing modem")}},
+    {"pin_entered", false, {}, "AT+CPIN=1234\r", "AT+CPIN=1234\r\r\nOK\r\n",
+     {statusNotice("PIN inserted, initializing modem")}},
+    {"pin_other", false, {}, "AT+CPIN\r", "AT+CPIN\r\r\nERROR\r\n", {}},
+    {"registration_without_ok", false, {}, "AT+CREG?\r", "AT+CREG?\r\r\n+CREG: 0,1\r\n",
+     {statusNotice("Registration status request. Registrated in the network.")}},
+    {"registration_set", false, {}, "AT+CREG=1\r", "AT+CREG=1\r\r\nERROR\r\n", {}},
+    {"not_at", false, {}, "XY\r", "XY\r\r\nERROR\r\n", {}},
+    {"empty_line_no_reply", false, {}, "\r", "\r", {}},
+    {"unknown_command", false, {}, "AT+CGMI\r", "AT+CGMI\r\r\nOK\r\n", {}},
+    {"list_empty_sim", false, {}, "AT+CMGL\r", "AT+CMGL\r\r\nOK\r\n", {}},
+    {"list_keeps_slot_numbers",
+     false,
+     {{3, "+420111", "Hello"}, {7, "602", "Two\rlines"}},
+     "AT+CMGL=\"ALL\"\r",
+     "AT+CMGL=\"ALL\"\r\r\n+CMGL: 3,\"REC UNREAD\",\"+420111\",\r\nHello"
+     "\r\n+CMGL: 7,\"REC UNREAD\",\"602\",\r\nTwo\rlines\r\nOK\r\n",
+     {}},
+    {"delete_slot", false, {{2, "1", "x"}}, "AT+CMGD=2\r", "AT+CMGD=2\r\r\nOK\r\n",
+     {freed(2), statusNotice("Message deleted.")}, {2}},
+    {"delete_free_slot", false, {}, "AT+CMGD=0\r", "AT+CMGD=0\r\r\nOK\r\n",
+     {freed(0), statusNotice("Message deleted.")}},
+    {"delete_without_number", false, {}, "AT+CMGD=\r", "AT+CMGD=\r\r\nERROR\r\n", {}},
+    {"delete_outside_slots", false, {{9, "1", "kept"}}, "AT+CMGD=10\rAT+CMGD=-1\r",
+     "AT+CMGD=10\r\r\nERROR\r\nAT+CMGD=-1\r\r\nERROR\r\n", {}},
+    {"send_message", false, {}, "AT+CMGS=\"+420777\"\rHi there\x1A",
+     "AT+CMGS=\"+420777\"\r\r\n>Hi there\x1A\r\n+CMGS: 0\r\n\r\nOK\r\n",
+     {received("+420777", "Hi there"), statusNotice("Message received.")}},
+    {"send_body_cut_at_161", false, {}, "ATE0\rAT+CMGS=1\r" + std::string(161, 'x') + "\x1A",
+     "ATE0\r\r\nOK\r\n\r\n>\r\n+CMGS: 0\r\n\r\nOK\r\n",
+     {progress, received("1", std::string(161, 'x').c_str()), statusNotice("Message received.")}},
+    {"two_commands_in_one_read", false, {}, "AT\rAT+CSQ\r", "AT\r\r\nOK\r\nAT+CSQ\r\r\n+CSQ: 25, 99\r\n\r\nOK\r\n",
+     {progress}},
+    {"prefix_removed_everywhere", false, {}, "AT+CSQAT\r", "AT+CSQAT\r\r\n+CSQ: 25, 99\r\n\r\nOK\r\n", {}},
+    {"line_cut_at_100_bytes", false, {}, "ATE0\rAT" + std::string(98, 'Z') + "AT\r",
+     "ATE0\r\r\nOK\r\n\r\nOK\r\n\r\nOK\r\n", {progress, progress}},
+};
+
+class DefaultReplies : public testing::TestWithParam<Case> {};
+
+void run(const Case& c) {
+    SimStore sim;
+    for (const auto& s : c.sim)
+        ASSERT_TRUE(sim.put(s.slot, s.phone, s.text));
+    ModemResponder responder(sim);
+    responder.setStandardReplies(c.standard);
+    responder.setClock([] { return std::time_t{1765584000}; }); // 2025-12-13 00:00:00 UTC
+    EXPECT_EQ(responder.greeting(), "\r\nOK\r\n");
+    std::string out = responder.feed(c.in);
+    EXPECT_EQ(testsupport::hex(out), testsupport::hex(c.out)) << out;
+    auto notices = responder.takeNotices();
+    EXPECT_EQ(describe(notices), describe(c.notices));
+    for (int slot : c.emptyAfter)
+        EXPECT_TRUE(sim.at(slot).empty) << slot;
+    // Slots the row filled and did not free are still there.
+    for (const auto& s : c.sim) {
+        if (std::find(c.emptyAfter.begin(), c.emptyAfter.end(), s.slot) == c.emptyAfter.end()) {
+            EXPECT_EQ(sim.at(s.slot).text, s.text);
+        }
+    }
+
+    // The same bytes one at a time give the same replies: nothing depends on how reads fall.
+    SimStore sim2;
+    for (const auto& s : c.sim)
+        sim2.put(s.slot, s.phone, s.text);
+    ModemResponder bytewise(sim2);
+    bytewise.setStandardReplies(c.standard);
+    bytewise.setClock([] { return std::time_t{1765584000}; });
+    std::string out2;
+    for (char b : c.in)
+        out2 += bytewise.feed(std::string_view(&b, 1));
+    EXPECT_EQ(testsupport::hex(out2), testsupport::hex(c.out));
+}
+
+TEST_P(DefaultReplies, bytes) {
+    run(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modem, DefaultReplies, testing::ValuesIn(defaultCases),
+                         [](const testing::TestParamInfo<Case>& row) { return std::string(row.param.name); });
+
+
+const ModemNotice pinStatus = statusNotice("Initializing modem");
+const ModemNotice deleted = statusNotice("Message deleted.");
+const ModemNotice receivedStatus = statusNotice("Message received.");
+const std::string echoOff = "ATE0\r\r\nOK\r\n";
+
+// A message from the classic "hellohello" example, listed on 2025-12-13 00:00:00 UTC through the
+// service centre +420999000000: the deliver PDU worked out by hand.
+const std::string helloDeliver = "0791249099000000040B916407281553F8000052213100000000"
+                                 "0AE8329BFD4697D9EC37";
+
+// Standard replies: what Gammu and smstools send and expect back.
+const std::vector<Case> standardCases = {
+    {"pin_query_ends_ok", true, {}, "AT+CPIN?\r", "AT+CPIN?\r\r\n+CPIN: READY\r\n\r\nOK\r\n", {pinStatus}},
+    {"registration_ends_ok", true, {}, "AT+CREG?\r",
+     "AT+CREG?\r\r\n+CREG: 0,1\r\n\r\nOK\r\n",
+     {statusNotice("Registration status request. Registrated in the network.")}},
+    {"registration_mode_kept", true, {}, "ATE0\rAT+CREG=2\rAT+CREG?\r",
+     echoOff + "\r\nOK\r\n\r\n+CREG: 2,1\r\n\r\nOK\r\n",
+     {progress, statusNotice("Registration status request. Registrated in the network.")}},
+    {"manufacturer", true, {}, "AT+CGMI\r", "AT+CGMI\r\r\nRuno\r\n\r\nOK\r\n", {}},
+    {"model", true, {}, "AT+CGMM\r", "AT+CGMM\r\r\nruno-modem\r\n\r\nOK\r\n", {}},
+    {"imsi", true, {}, "AT+CIMI\r", "AT+CIMI\r\r\n230019900000001\r\n\r\nOK\r\n", {}},
+    {"operator", true, {}, "AT+COPS?\r", "AT+COPS?\r\r\n+COPS: 0,0,\"RUNO\"\r\n\r\nOK\r\n", {}},
+    {"packet_attached", true, {}, "AT+CGATT?\r", "AT+CGATT?\r\r\n+CGATT: 1\r\n\r\nOK\r\n", {}},
+    {"function_set", true, {}, "AT+CFUN=1\r", "AT+CFUN=1\r\r\nOK\r\n", {}},
+    {"unknown_still_ok", true, {}, "AT+CMEE=1\r", "AT+CMEE=1\r\r\nOK\r\n", {}},
+    {"not_at_still_error", true, {}, "HELLO\r", "HELLO\r\r\nERROR\r\n", {}},
+    {"charset_default_and_list", true, {}, "ATE0\rAT+CSCS?\rAT+CSCS=?\r",
+     echoOff + "\r\n+CSCS: \"IRA\"\r\n\r\nOK\r\n\r\n+CSCS: (\"GSM\",\"IRA\",\"UCS2\")\r\n\r\nOK\r\n", {progress}},
+    {"charset_last_set", true, {}, "ATE0\rAT+CSCS=\"UCS2\"\rAT+CSCS?\rAT+CSCS=\"KOI8\"\r",
+     echoOff + "\r\nOK\r\n\r\n+CSCS: \"UCS2\"\r\n\r\nOK\r\n\r\nERROR\r\n", {progress}},
+    {"message_format", true, {}, "ATE0\rAT+CMGF=?\rAT+CMGF=0\rAT+CMGF?\rAT+CMGF=2\r",
+     echoOff + "\r\n+CMGF: (0,1)\r\n\r\nOK\r\n\r\nOK\r\n\r\n+CMGF: 0\r\n\r\nOK\r\n\r\nERROR\r\n", {progress}},
+    {"storage_sim_only", true, {{4, "1", "x"}}, "ATE0\rAT+CPMS=?\rAT+CPMS=\"SM\",\"SM\",\"SM\"\rAT+CPMS=\"ME\"\r",
+     echoOff + "\r\n+CPMS: (\"SM\"),(\"SM\"),(\"SM\")\r\n\r\nOK\r\n\r\n+CPMS: 1,10,1,10,1,10\r\n\r\nOK\r\n"
+               "\r\nERROR\r\n",
+     {progress}},
+    {"service_centre", true, {}, "ATE0\rAT+CSCA?\r", echoOff + "\r\n+CSCA: \"+420999000000\",145\r\n\r\nOK\r\n",
+     {progress}},
+    {"echo_with_other_settings", true, {}, "ATE0V1\rAT\r", "ATE0V1\r\r\nOK\r\n\r\nOK\r\n", {progress, progress}},
+    {"lines_ended_cr_lf", true, {}, "ATE0\r\nAT\r\nAT+CSQ\r\n", echoOff + "\r\nOK\r\n\r\n+CSQ: 25, 99\r\n\r\nOK\r\n",
+     {progress, progress}},
+    {"text_submit_prompt_with_space", true, {}, "AT+CMGS=\"+420777\",145\rHi {you}\x1A",
+     "AT+CMGS=\"+420777\",145\r\r\n> Hi {you}\x1A\r\n+CMGS: 1\r\n\r\nOK\r\n",
+     {received("+420777", "Hi {you}"), receivedStatus}},
+    {"text_submit_gsm_bytes", true, {}, "ATE0\rAT+CSCS=\"GSM\"\rAT+CMGS=\"602\"\r\x01 \x7F\x1A",
+     echoOff + "\r\nOK\r\n\r\n> \r\n+CMGS: 1\r\n\r\nOK\r\n", {progress, received("602", "£ à"), receivedStatus}},
+    {"text_submit_ucs2", true, {}, "ATE0\rAT+CSCS=\"UCS2\"\rAT+CMGS=\"003600300032\"\r017D00E1\x1A",
+     echoOff + "\r\nOK\r\n\r\n> \r\n+CMGS: 1\r\n\r\nOK\r\n", {progress, received("602", "Žá"), receivedStatus}},
+    {"escape_cancels_message", true, {}, "ATE0\rAT+CMGS=\"1\"\rabc\x1B" "AT\r", echoOff + "\r\n> \r\nOK\r\n\r\nOK\r\n",
+     {progress, progress}},
+    {"pdu_submit_with_service_centre", true, {},
+     "ATE0\rAT+CMGF=0\rAT+CMGS=23\r0011000B916407281553F80000AA0AE8329BFD4697D9EC37\x1A",
+     echoOff + "\r\nOK\r\n\r\n> \r\n+CMGS: 1\r\n\r\nOK\r\n",
+     {progress, received("+46708251358", "hellohello"), receivedStatus}},
+    {"pdu_submit_without_service_centre", true, {},
+     "ATE0\rAT+CMGF=0\rAT+CMGS=23\r11000B916407281553F80000AA0AE8329BFD4697D9EC37\x1A",
+     echoOff + "\r\nOK\r\n\r\n> \r\n+CMGS: 1\r\n\r\nOK\r\n",
+     {progress, received("+46708251358", "hellohello"), receivedStatus}},
+    {"pdu_submit_extension_table", true, {}, "ATE0\rAT+CMGF=0\rAT+CMGS=13\r001100038106F20000AA03E10D0A\x1A",
+     echoOff + "\r\nOK\r\n\r\n> \r\n+CMGS: 1\r\n\r\nOK\r\n", {progress, received("602", "a{"), receivedStatus}},
+    {"pdu_submit_ucs2", true, {}, "ATE0\rAT+CMGF=0\rAT+CMGS=14\r1100038106F20008AA04017D00E1\x1A",
+     echoOff + "\r\nOK\r\n\r\n> \r\n+CMGS: 1\r\n\r\nOK\r\n", {progress, received("602", "Žá"), receivedStatus}},
+    {"pdu_submit_part_with_header", true, {}, "ATE0\rAT+CMGF=0\rAT+CMGS=18\r5100038106F20000AA090500030102019069\x1A",
+     echoOff + "\r\nOK\r\n\r\n> \r\n+CMGS: 1\r\n\r\nOK\r\n", {progress, received("602", "Hi"), receivedStatus}},
+    {"pdu_submit_malformed", true, {}, "ATE0\rAT+CMGF=0\rAT+CMGS=9\r0011000B91640728\x1A",
+     echoOff + "\r\nOK\r\n\r\n> \r\n+CMS ERROR: 304\r\n", {progress, statusNotice("Message could not be decoded.")}},
+    {"pdu_list_all", true, {{1, "+46708251358", "hellohello"}}, "ATE0\rAT+CMGF=0\rAT+CMGL=4\r",
+     echoOff + "\r\nOK\r\n\r\n+CMGL: 2,0,,28\r\n" + helloDeliver + "\r\n\r\nOK\r\n", {progress}},
+    {"pdu_list_ucs2", true, {{0, "602", "Žá"}}, "ATE0\rAT+CMGF=0\rAT+CMGL=4\r",
+     echoOff + "\r\nOK\r\n\r\n+CMGL: 1,0,,19\r\n07912490990000000403810" "6F20008522131000000000"
+               "4017D00E1\r\n\r\nOK\r\n",
+     {progress}},
+    {"pdu_list_read_ones_none", true, {{1, "1", "x"}}, "ATE0\rAT+CMGF=0\rAT+CMGL=1\r", echoOff + "\r\nOK\r\n\r\nOK\r\n",
+     {progress}},
+    {"pdu_read_one", true, {{1, "+46708251358", "hellohello"}}, "ATE0\rAT+CMGF=0\rAT+CMGR=2\rAT+CMGR=1\r",
+     echoOff + "\r\nOK\r\n\r\n+CMGR: 0,,28\r\n" + helloDeliver + "\r\n\r\nOK\r\n\r\n+CMS ERROR: 321\r\n", {progress}},
+    {"text_list_full_header", true, {{0, "+420111", "Hi ~"}}, "ATE0\rAT+CMGL=\"ALL\"\r",
+     echoOff + "\r\n+CMGL: 1,\"REC UNREAD\",\"+420111\",,\"25/12/13,00:00:00+00\"\r\nHi ~\r\n\r\nOK\r\n",
+     {progress}},
+    {"text_read_ucs2", true, {{0, "+420", "Ž"}}, "ATE0\rAT+CSCS=\"UCS2\"\rAT+CMGR=1\r",
+     echoOff + "\r\nOK\r\n\r\n+CMGR: \"REC UNREAD\",\"002B003400320030\",,\"25/12/13,00:00:00+00\"\r\n017D\r\n"
+               "\r\nOK\r\n",
+     {progress}},
+    {"delete_counts_from_one", true, {{0, "1", "a"}, {9, "2", "b"}}, "ATE0\rAT+CMGD=1\rAT+CMGD=10\r",
+     echoOff + "\r\nOK\r\n\r\nOK\r\n", {progress, freed(0), deleted, freed(9), deleted}, {0, 9}},
+    {"delete_outside_locations", true, {{0, "1", "a"}}, "ATE0\rAT+CMGD=0\rAT+CMGD=11\rAT+CMGD=1,9\r",
+     echoOff + "\r\nERROR\r\n\r\nERROR\r\n\r\nERROR\r\n", {progress}},
+    {"delete_all", true, {{2, "1", "a"}, {5, "2", "b"}}, "ATE0\rAT+CMGD=1,4\r", echoOff + "\r\nOK\r\n",
+     {progress, freed(2), freed(5), deleted}, {2, 5}},
+};
+
+class StandardReplies : public testing::TestWithParam<Case> {};
+
+TEST_P(StandardReplies, bytes) {
+    run(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modem, StandardReplies, testing::ValuesIn(standardCases),
+                         [](const testing::TestParamInfo<Case>& row) { return std::string(row.param.name); });
+
+} // namespace
