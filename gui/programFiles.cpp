@@ -24,13 +24,24 @@ QString besideOrInstalled(const QString& besideName, const QString& installedNam
     return beside;
 }
 
+QString& definitionsOverride() {
+    static QString dir;
+    return dir;
+}
+
 } // namespace
 
 QString ostrelProgram() {
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("ostrel"));
 }
 
+void overrideDefinitionsDir(const QString& dir) {
+    definitionsOverride() = dir;
+}
+
 QString definitionsDir() {
+    if (!definitionsOverride().isEmpty())
+        return definitionsOverride();
     return besideOrInstalled(QStringLiteral("edf"), QStringLiteral("edf"));
 }
 

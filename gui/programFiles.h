@@ -14,6 +14,9 @@ QString ostrelProgram();
 
 // The folder of the editor's definition files (e-<version>.edf and .tdf).
 QString definitionsDir();
+// Makes definitionsDir() answer `dir` (empty: look beside the program again); for tests that
+// bring their own definition files.
+void overrideDefinitionsDir(const QString& dir);
 
 // The folder of the compiled translations (telvor_<locale>.qm).
 QString translationsDir();

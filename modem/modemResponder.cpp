@@ -55,7 +55,11 @@ std::string unquoted(std::string_view text) {
 }
 
 std::string trimmed(std::string_view text) {
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\0'; };
+    // Besides blanks: escape and Ctrl-Z, which tools send to leave a message prompt they may
+    // have left open, and which a modem at its command prompt ignores.
+    auto blank = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\0' || c == Esc || c == CtrlZ;
+    };
     while (!text.empty() && blank(text.front()))
         text.remove_prefix(1);
     while (!text.empty() && blank(text.back()))
@@ -158,11 +162,12 @@ void ModemResponder::takeByte(char c, std::string& out) {
 }
 
 void ModemResponder::runCommand(std::string command, std::string& out) {
-    if (standard_)
+    const bool standard = standard_; // one mode for the whole command
+    if (standard)
         command = trimmed(command); // tools end lines with CR LF; the LF starts the next one
     if (command.empty())
         return;
-    if (standard_) {
+    if (standard) {
         if (!startsWithNoCase(command, "at")) {
             out += Error;
             return;

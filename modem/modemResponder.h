@@ -7,11 +7,13 @@
 // the same responder also answers as a GSM modem does, so that common SMS tools accept it:
 // status lines end with "OK", the prompt is CR LF "> ", SIM locations count from 1, PDU mode.
 //
-// Not thread-safe by itself: one owner feeds it. The SIM store it uses has its own lock.
+// One owner feeds it and takes its notices; only setStandardReplies() may be called from another
+// thread (it takes effect from the next byte). The SIM store it uses has its own lock.
 #pragma once
 
 #include "simStore.h"
 
+#include <atomic>
 #include <cstdint>
 #include <ctime>
 #include <functional>
@@ -80,7 +82,7 @@ private:
     std::string line_;      // the command or message body read so far
     std::string recipient_; // of the message being submitted (its length in PDU mode)
     bool echo_ = true;
-    bool standard_ = false;
+    std::atomic<bool> standard_{false}; // the window's check box may flip it from its own thread
 
     // State a standard tool sets and reads back.
     bool pduMode_ = false;

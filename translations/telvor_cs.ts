@@ -268,6 +268,506 @@
         <source>Project, </source>
         <translation>Projekt, </translation>
     </message>
+    <message>
+        <source>Connection</source>
+        <translation>Spojení</translation>
+    </message>
+    <message>
+        <source>EEPROM</source>
+        <translation>EEPROM</translation>
+    </message>
+    <message>
+        <source>Test</source>
+        <translation>Test</translation>
+    </message>
+    <message>
+        <source>read EEPROM</source>
+        <translation>číst EEPROM</translation>
+    </message>
+    <message>
+        <source>write EEPROM</source>
+        <translation>zapsat EEPROM</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Obecné</translation>
+    </message>
+    <message>
+        <source>SIM card and module</source>
+        <translation>SIM karta a modul</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Heslo</translation>
+    </message>
+    <message>
+        <source>PIN</source>
+        <translation>PIN</translation>
+    </message>
+    <message>
+        <source>SMS Center</source>
+        <translation>SMS centrum</translation>
+    </message>
+    <message>
+        <source>GSM Provider</source>
+        <translation>GSM operátor</translation>
+    </message>
+    <message>
+        <source>Messages</source>
+        <translation>Zprávy</translation>
+    </message>
+    <message>
+        <source>Send low battery</source>
+        <translation>Hlásit slabou baterii</translation>
+    </message>
+    <message>
+        <source>Send power failure</source>
+        <translation>Hlásit výpadek napájení</translation>
+    </message>
+    <message>
+        <source>Command acknowledge</source>
+        <translation>Potvrzovat příkazy</translation>
+    </message>
+    <message>
+        <source>Alarm phone numbers</source>
+        <translation>Telefonní čísla pro alarmy</translation>
+    </message>
+    <message>
+        <source>Prefixes</source>
+        <translation>Předpony</translation>
+    </message>
+    <message>
+        <source>Voice alarm call</source>
+        <translation>Hlasové volání při alarmu</translation>
+    </message>
+    <message>
+        <source>Exclusive access</source>
+        <translation>Výhradní přístup</translation>
+    </message>
+    <message>
+        <source>Digital Inputs</source>
+        <translation>Digitální vstupy</translation>
+    </message>
+    <message>
+        <source>not acive</source>
+        <translation>neaktivní</translation>
+    </message>
+    <message>
+        <source>active</source>
+        <translation>aktivní</translation>
+    </message>
+    <message>
+        <source>Alarm recipients</source>
+        <translation>Příjemci alarmů</translation>
+    </message>
+    <message>
+        <source>Input time response</source>
+        <translation>Doba odezvy vstupu</translation>
+    </message>
+    <message>
+        <source>Lock Time-out</source>
+        <translation>Doba blokování</translation>
+    </message>
+    <message>
+        <source>Counter</source>
+        <translation>Čítač</translation>
+    </message>
+    <message>
+        <source>Digital Outputs</source>
+        <translation>Digitální výstupy</translation>
+    </message>
+    <message>
+        <source>switch off</source>
+        <translation>vypnout</translation>
+    </message>
+    <message>
+        <source>switch on</source>
+        <translation>zapnout</translation>
+    </message>
+    <message>
+        <source>Analog Inputs</source>
+        <translation>Analogové vstupy</translation>
+    </message>
+    <message>
+        <source>General Settings</source>
+        <translation>Obecná nastavení</translation>
+    </message>
+    <message>
+        <source>Alarm Recipients</source>
+        <translation>Příjemci alarmů</translation>
+    </message>
+    <message>
+        <source>Alarm AI</source>
+        <translation>Alarmy AI</translation>
+    </message>
+    <message>
+        <source>low alarm value</source>
+        <translation>dolní mez alarmu</translation>
+    </message>
+    <message>
+        <source>high alarm value</source>
+        <translation>horní mez alarmu</translation>
+    </message>
+    <message>
+        <source>AI 0</source>
+        <translation>AI 0</translation>
+    </message>
+    <message>
+        <source>AI 1</source>
+        <translation>AI 1</translation>
+    </message>
+    <message>
+        <source>AI 2</source>
+        <translation>AI 2</translation>
+    </message>
+    <message>
+        <source>AI 3</source>
+        <translation>AI 3</translation>
+    </message>
+    <message>
+        <source>Shared range</source>
+        <translation>Společný rozsah</translation>
+    </message>
+    <message>
+        <source>Analog output</source>
+        <translation>Analogový výstup</translation>
+    </message>
+    <message>
+        <source>Calibrate AI</source>
+        <translation>Kalibrovat AI</translation>
+    </message>
+    <message>
+        <source>PLC settings</source>
+        <translation>Nastavení PLC</translation>
+    </message>
+    <message>
+        <source>Write to PLC</source>
+        <translation>Zápis do PLC</translation>
+    </message>
+    <message>
+        <source>Max. length of SMS</source>
+        <translation>Max. délka SMS</translation>
+    </message>
+    <message>
+        <source>N file number</source>
+        <translation>Číslo souboru N</translation>
+    </message>
+    <message>
+        <source>N data field</source>
+        <translation>Datové pole N</translation>
+    </message>
+    <message>
+        <source>write sender ID into PLC</source>
+        <translation>zapisovat číslo odesílatele do PLC</translation>
+    </message>
+    <message>
+        <source>Read from PLC</source>
+        <translation>Čtení z PLC</translation>
+    </message>
+    <message>
+        <source>Debug mode</source>
+        <translation>Ladicí režim</translation>
+    </message>
+    <message>
+        <source>Master number</source>
+        <translation>Hlavní číslo</translation>
+    </message>
+    <message>
+        <source>DF1 addresses</source>
+        <translation>Adresy DF1</translation>
+    </message>
+    <message>
+        <source>PLC</source>
+        <translation>PLC</translation>
+    </message>
+    <message>
+        <source>Module</source>
+        <translation>Modul</translation>
+    </message>
+    <message>
+        <source>Allowed phone numbers</source>
+        <translation>Povolená telefonní čísla</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Přidat</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Odebrat</translation>
+    </message>
+    <message>
+        <source>Remove all</source>
+        <translation>Odebrat vše</translation>
+    </message>
+    <message>
+        <source>Water Counter Settings</source>
+        <translation>Nastavení vodoměrů</translation>
+    </message>
+    <message>
+        <source>Counter Settings</source>
+        <translation>Nastavení čítačů</translation>
+    </message>
+    <message>
+        <source>RDS Address:</source>
+        <translation>Adresa RDS:</translation>
+    </message>
+    <message>
+        <source>Time Window [ms]:</source>
+        <translation>Časové okno [ms]:</translation>
+    </message>
+    <message>
+        <source>Second water counter</source>
+        <translation>Druhý vodoměr</translation>
+    </message>
+    <message>
+        <source>Pulse Meter</source>
+        <translation>Pulzní měřič</translation>
+    </message>
+    <message>
+        <source>Output frequency pulse width [ms]</source>
+        <translation>Šířka pulzu výstupní frekvence [ms]</translation>
+    </message>
+    <message>
+        <source>Pulse length multiplier</source>
+        <translation>Násobitel délky pulzu</translation>
+    </message>
+    <message>
+        <source>GPRS Settings</source>
+        <translation>Nastavení GPRS</translation>
+    </message>
+    <message>
+        <source>Administrator Password</source>
+        <translation>Heslo správce</translation>
+    </message>
+    <message>
+        <source>User Password</source>
+        <translation>Heslo uživatele</translation>
+    </message>
+    <message>
+        <source>IP Mask</source>
+        <translation>IP maska</translation>
+    </message>
+    <message>
+        <source>APN Name</source>
+        <translation>Název APN</translation>
+    </message>
+    <message>
+        <source>TCP Port</source>
+        <translation>TCP port</translation>
+    </message>
+    <message>
+        <source>sec</source>
+        <translation>s</translation>
+    </message>
+    <message>
+        <source>min</source>
+        <translation>min</translation>
+    </message>
+    <message>
+        <source>hours</source>
+        <translation>hod</translation>
+    </message>
+    <message>
+        <source>1st</source>
+        <translation>1.</translation>
+    </message>
+    <message>
+        <source>2nd</source>
+        <translation>2.</translation>
+    </message>
+    <message>
+        <source>3rd</source>
+        <translation>3.</translation>
+    </message>
+    <message>
+        <source>4th</source>
+        <translation>4.</translation>
+    </message>
+    <message>
+        <source>5th</source>
+        <translation>5.</translation>
+    </message>
+    <message>
+        <source>Communication in progress, please wait.</source>
+        <translation>Probíhá komunikace, čekejte prosím.</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Soubor</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>Načíst</translation>
+    </message>
+    <message>
+        <source>Save as</source>
+        <translation>Uložit jako</translation>
+    </message>
+    <message>
+        <source>%1 recipient</source>
+        <translation>%1 příjemce</translation>
+    </message>
+    <message>
+        <source>AI </source>
+        <translation>AI </translation>
+    </message>
+    <message>
+        <source>Error searching in the edf file, unknown value &apos;%1&apos;.</source>
+        <translation>Chyba při hledání v souboru edf, neznámá hodnota &apos;%1&apos;.</translation>
+    </message>
+    <message>
+        <source>Error in the tdf file, incorrect TAB_BAR value</source>
+        <translation>Chyba v souboru tdf, nesprávná hodnota TAB_BAR</translation>
+    </message>
+    <message>
+        <source>Internal error, cannot find the eeprom definition file &apos;%1&apos;</source>
+        <translation>Vnitřní chyba, nelze najít definiční soubor EEPROM &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>Model: </source>
+        <translation>Model: </translation>
+    </message>
+    <message>
+        <source>Firmware version: </source>
+        <translation>Verze firmwaru: </translation>
+    </message>
+    <message>
+        <source>EEPROM version: </source>
+        <translation>Verze EEPROM: </translation>
+    </message>
+    <message>
+        <source>Minimum active time needed to trigger alarm message.</source>
+        <translation>Nejkratší doba aktivity vstupu, po které se odešle alarmová zpráva.</translation>
+    </message>
+    <message>
+        <source>During this time (after the first alarm event) are additional alarms ignored.</source>
+        <translation>Po tuto dobu (od prvního alarmu) jsou další alarmy přehlíženy.</translation>
+    </message>
+    <message>
+        <source>Enter the PIN number of the SIM card.</source>
+        <translation>Zadejte PIN SIM karty.</translation>
+    </message>
+    <message>
+        <source>Enter password, 3-7 characters long.</source>
+        <translation>Zadejte heslo dlouhé 3 až 7 znaků.</translation>
+    </message>
+    <message>
+        <source>Enter the number of the message center. If nothing is entered, default SMS center will be used.</source>
+        <translation>Zadejte číslo střediska zpráv. Když nic nezadáte, použije se výchozí SMS centrum.</translation>
+    </message>
+    <message>
+        <source>Enter the number of the provider&apos;s information service to forward the message to the first receipient.</source>
+        <translation>Zadejte číslo informační služby operátora, přes kterou se zpráva předá prvnímu příjemci.</translation>
+    </message>
+    <message>
+        <source>Select to enable low battery alarm.</source>
+        <translation>Zaškrtněte pro alarm při slabé baterii.</translation>
+    </message>
+    <message>
+        <source>Select to enable main power failure alarm.</source>
+        <translation>Zaškrtněte pro alarm při výpadku napájení.</translation>
+    </message>
+    <message>
+        <source>Select to enable acknowledge of commands.</source>
+        <translation>Zaškrtněte pro potvrzování příkazů.</translation>
+    </message>
+    <message>
+        <source>Enter the administrator password.</source>
+        <translation>Zadejte heslo správce.</translation>
+    </message>
+    <message>
+        <source>Enter the user password.</source>
+        <translation>Zadejte heslo uživatele.</translation>
+    </message>
+    <message>
+        <source>Enter the TCP port to be used for communication.</source>
+        <translation>Zadejte TCP port pro komunikaci.</translation>
+    </message>
+    <message>
+        <source>Enter the IP mask to filter incoming TCP requests.</source>
+        <translation>Zadejte IP masku pro filtrování příchozích TCP požadavků.</translation>
+    </message>
+    <message>
+        <source>Enter the Access Point Name.</source>
+        <translation>Zadejte název přístupového bodu (APN).</translation>
+    </message>
+    <message>
+        <source>Enter the phone number of the %1 receipient in the international format (+xxx).</source>
+        <translation>Zadejte telefonní číslo %1 příjemce v mezinárodním tvaru (+xxx).</translation>
+    </message>
+    <message>
+        <source>Select the exclusive user for additional security.</source>
+        <translation>Vyberte výhradního uživatele pro vyšší bezpečnost.</translation>
+    </message>
+    <message>
+        <source>Prefix will be added at the beginning of the alarm message.</source>
+        <translation>Předpona se přidá na začátek alarmové zprávy.</translation>
+    </message>
+    <message>
+        <source>Selected user will be informed of the alarm message by voice call.</source>
+        <translation>Vybraný uživatel bude o alarmu informován hlasovým voláním.</translation>
+    </message>
+    <message>
+        <source>The range shared by all analog inputs.</source>
+        <translation>Rozsah společný všem analogovým vstupům.</translation>
+    </message>
+    <message>
+        <source>Leave empty when the analog output is not used.</source>
+        <translation>Nechte prázdné, když se analogový výstup nepoužívá.</translation>
+    </message>
+    <message>
+        <source>name</source>
+        <translation>název</translation>
+    </message>
+    <message>
+        <source>alarm</source>
+        <translation>alarm</translation>
+    </message>
+    <message>
+        <source>used</source>
+        <translation>použit</translation>
+    </message>
+    <message>
+        <source>range</source>
+        <translation>rozsah</translation>
+    </message>
+    <message>
+        <source>format</source>
+        <translation>formát</translation>
+    </message>
+    <message>
+        <source>units</source>
+        <translation>jednotky</translation>
+    </message>
+    <message>
+        <source>Uof</source>
+        <translation>Uof</translation>
+    </message>
+    <message>
+        <source>kor</source>
+        <translation>kor</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Hodnota</translation>
+    </message>
+    <message>
+        <source>Counter Delay [ms]</source>
+        <translation>Zpoždění čítače [ms]</translation>
+    </message>
+    <message>
+        <source>range of all inputs</source>
+        <translation>rozsah všech vstupů</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Velikost</translation>
+    </message>
+    <message>
+        <source>Second counter</source>
+        <translation>Druhý čítač</translation>
+    </message>
 </context>
 <context>
     <name>frmSettings</name>

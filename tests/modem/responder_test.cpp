@@ -189,6 +189,7 @@ const std::vector<Case> standardCases = {
     {"service_centre", true, {}, "ATE0\rAT+CSCA?\r", echoOff + "\r\n+CSCA: \"+420999000000\",145\r\n\r\nOK\r\n",
      {progress}},
     {"echo_with_other_settings", true, {}, "ATE0V1\rAT\r", "ATE0V1\r\r\nOK\r\n\r\nOK\r\n", {progress, progress}},
+    {"leftover_escape_ignored", true, {}, "\x1B\rAT\r", "\x1B\rAT\r\r\nOK\r\n", {progress}},
     {"lines_ended_cr_lf", true, {}, "ATE0\r\nAT\r\nAT+CSQ\r\n", echoOff + "\r\nOK\r\n\r\n+CSQ: 25, 99\r\n\r\nOK\r\n",
      {progress, progress}},
     {"text_submit_prompt_with_space", true, {}, "AT+CMGS=\"+420777\",145\rHi {you}\x1A",
