@@ -55,12 +55,12 @@ expect_line() {
 expect_line "telvor.files: ostrel: $prefix/bin/ostrel" "$work/telvor.log"
 expect_line "telvor.files: translations: $prefix/share/telvor/translations" "$work/telvor.log"
 expect_line "telvor.files: working folder: $work/empty" "$work/telvor.log"
-# The definition files are shipped once the build makes them (they are checked in or generated).
-if [ -d "$build/bin/edf" ] || [ -d "$(dirname "$0")/../../edf" ]; then
-    expect_line "telvor.files: definitions: $prefix/share/telvor/edf" "$work/telvor.log"
-    ls "$prefix/share/telvor/edf/"*.edf >/dev/null 2>&1 || fail "no .edf file in $prefix/share/telvor/edf"
-    ! grep -q 'is missing\|are missing' "$work/telvor.log" || { cat "$work/telvor.log" >&2; fail "telvor misses a file"; }
-fi
+expect_line "telvor.files: definitions: $prefix/share/telvor/edf" "$work/telvor.log"
+# Every definition pair of the source tree is installed.
+for definition in "$(dirname "$0")"/../../edf/e-*.[et]df; do
+    [ -f "$prefix/share/telvor/edf/$(basename "$definition")" ] || fail "$(basename "$definition") is not installed"
+done
+! grep -q 'is missing\|are missing' "$work/telvor.log" || { cat "$work/telvor.log" >&2; fail "telvor misses a file"; }
 
 snapshot >"$work/prefix-after.txt"
 diff -u "$work/prefix-before.txt" "$work/prefix-after.txt" >&2 || fail "running telvor changed the prefix"
