@@ -2,6 +2,7 @@
 
 #include "moduleConnection.h"
 #include "noticePrinter.h"
+#include "terminalText.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,15 +13,20 @@
 namespace {
 
 struct Context {
+    const RunoctlOptions& options;
     const QStringList& arguments;
     runoServis& link;
     const QString& password;
     NoticePrinter& printer;
+    const ModuleConnection& connection;
 
-    // Prints "runoctl: COMMAND: why" with the link's own reason when it gave one.
+    // Prints "runoctl: COMMAND: why": --max-time ran out, or the link's own reason when it gave
+    // one, or `otherwise`.
     int fail(const char* command, const QString& otherwise) const {
-        return reportFailure(ExitFailed, QLatin1String(command) + QStringLiteral(": ") +
-                                             printer.failureReason(link.timeoutMs, otherwise));
+        const QString reason = printer.failureReason(link.timeoutMs, otherwise);
+        if (connection.outOfTime())
+            return reportFailure(ExitFailed, noResultInTime(options));
+        return reportFailure(ExitFailed, QLatin1String(command) + QStringLiteral(": ") + reason);
     }
 };
 
@@ -41,8 +47,8 @@ int version(const Context& context) {
     QString firmware, eeprom, model;
     if (context.link.readVersion(firmware, eeprom, model) != 0)
         return context.fail("version", QStringLiteral("no reply"));
-    std::printf("Model: %s\nFirmware version: %s\nEEPROM version: %s\n", qPrintable(model),
-                qPrintable(firmware), qPrintable(eeprom));
+    std::printf("Model: %s\nFirmware version: %s\nEEPROM version: %s\n", qPrintable(terminalSafe(model)),
+                qPrintable(terminalSafe(firmware)), qPrintable(terminalSafe(eeprom)));
     return ExitSuccess;
 }
 
@@ -168,5 +174,6 @@ int checkCommand(const QString& name, const QStringList& arguments, QString& err
 
 int runCommand(const RunoctlOptions& options, ModuleConnection& connection, NoticePrinter& printer) {
     const Command* command = findCommand(options.command);
-    return command->run(Context{options.commandArguments, connection.link(), connection.password(), printer});
+    return command->run(Context{options, options.commandArguments, connection.link(), connection.password(),
+                                printer, connection});
 }

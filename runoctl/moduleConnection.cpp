@@ -63,28 +63,47 @@ int ModuleConnection::open(const RunoctlOptions& options, NoticePrinter& printer
     return options.tcp ? openTcp(options, printer) : openSerial(options, printer);
 }
 
+void ModuleConnection::startClock(const RunoctlOptions& options) {
+    if (options.maxTimeMs > 0)
+        deadline.setRemainingTime(options.maxTimeMs, Qt::PreciseTimer);
+}
+
+bool ModuleConnection::outOfTime() const {
+    return deadline.hasExpired();
+}
+
 int ModuleConnection::openTcp(const RunoctlOptions& options, NoticePrinter& printer) {
     if (const int status = obtainPassword(options, secret); status != ExitSuccess)
         return status;
+    startClock(options);
     const int timeoutMs = options.timeoutMs > 0 ? options.timeoutMs : serialLine::TcpTimeoutMs;
     auto socket = std::make_unique<QTcpSocket>();
     socket->connectToHost(options.host, options.port);
-    if (!socket->waitForConnected(serialLine::TcpTimeoutMs))
+    const int connectMs = deadline.isForever()
+                              ? serialLine::TcpTimeoutMs
+                              : int(qMin<qint64>(deadline.remainingTime(), serialLine::TcpTimeoutMs));
+    if (!socket->waitForConnected(connectMs) && outOfTime())
+        return reportFailure(ExitFailed, noResultInTime(options));
+    if (socket->state() != QAbstractSocket::ConnectedState)
         return reportFailure(ExitFailed, QStringLiteral("cannot connect to %1:%2: %3")
                                              .arg(options.host)
                                              .arg(options.port)
                                              .arg(socket->errorString()));
     device = std::move(socket);
     servis = std::make_unique<runoServis>(device.get(), ProtocolTcp, timeoutMs, &printer);
+    servis->deadline = deadline;
     const int level = servis->login(secret);
     if (level == 0 || level == 1)
         return ExitSuccess;
+    if (outOfTime())
+        return reportFailure(ExitFailed, noResultInTime(options));
     return reportFailure(ExitFailed, QStringLiteral("login: %1")
                                          .arg(printer.failureReason(
                                              timeoutMs, QStringLiteral("rejected; check the password"))));
 }
 
 int ModuleConnection::openSerial(const RunoctlOptions& options, NoticePrinter& printer) {
+    startClock(options);
     auto port = std::make_unique<QSerialPort>(options.serialDevice);
     serialLine::configure(*port, options.baud);
     if (!port->open(QIODevice::ReadWrite))
@@ -94,5 +113,10 @@ int ModuleConnection::openSerial(const RunoctlOptions& options, NoticePrinter& p
     servis = std::make_unique<runoServis>(
         device.get(), ProtocolSerial, options.timeoutMs > 0 ? options.timeoutMs : serialLine::SerialTimeoutMs,
         &printer);
+    servis->deadline = deadline;
     return ExitSuccess;
+}
+
+QString noResultInTime(const RunoctlOptions& options) {
+    return QStringLiteral("%1: no result within %2 s").arg(options.command, options.maxTime);
 }

@@ -5,6 +5,7 @@
 #include "runoServis.h"
 #include "runoctlOptions.h"
 
+#include <QDeadlineTimer>
 #include <QIODevice>
 
 #include <memory>
@@ -21,12 +22,21 @@ public:
 
     runoServis& link() { return *servis; }
     const QString& password() const { return secret; } // the TCP password; empty on a serial line
+    // The command's --max-time has run out (never without one).
+    bool outOfTime() const;
 
 private:
     int openTcp(const RunoctlOptions& options, NoticePrinter& printer);
     int openSerial(const RunoctlOptions& options, NoticePrinter& printer);
+    // Starts the --max-time clock: after the password, which a person may take time to type.
+    void startClock(const RunoctlOptions& options);
+
+    QDeadlineTimer deadline{QDeadlineTimer::Forever};
 
     std::unique_ptr<QIODevice> device;
     std::unique_ptr<runoServis> servis;
     QString secret;
 };
+
+// "COMMAND: no result within N s", the failure when --max-time ran out.
+QString noResultInTime(const RunoctlOptions& options);

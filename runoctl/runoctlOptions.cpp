@@ -5,7 +5,7 @@
 #include <QCommandLineParser>
 
 const char* const runoctlUsage = R"(Usage: runoctl (--tcp HOST:PORT | --serial DEVICE [--baud 9600|19200])
-               [--password-env NAME] [--timeout MS] COMMAND
+               [--password-env NAME] [--timeout MS] [--max-time SECONDS] COMMAND
 
 Talks to one Runo module over its GPRS node (TCP) or a direct serial line.
 
@@ -18,6 +18,10 @@ Connection:
                       never taken from the command line, where others could see it.
   --timeout MS        time allowed between two bytes of a reply (default 2000 on
                       a serial line, 10000 on TCP)
+  --max-time SECONDS  time allowed for the whole command, from connecting to the
+                      last byte (not counting a password typed on the terminal);
+                      a module that sends a byte now and then cannot hold a script
+                      longer. Decimals allowed; default: no limit
 
 Commands:
   version             print the model, the firmware version and the EEPROM version
@@ -33,8 +37,11 @@ Commands:
   calibrate zero|gain one step of the analog calibration: "zero" with input 0 on
                       ground, then "gain" with all analog inputs on 8 V
 
-Exit status: 0 success, 1 the operation failed (a one-line message says why),
-2 a usage error.
+Text the module sends (model and versions) is printed with its control
+characters as \xNN and a backslash as \\.
+
+Exit status: 0 success, 1 the operation failed or ran out of --max-time (a
+one-line message says why), 2 a usage error.
 )";
 
 namespace {
@@ -65,7 +72,8 @@ RunoctlCommandLine parseRunoctlOptions(const QStringList& arguments, RunoctlOpti
     const QCommandLineOption baud("baud", QString(), "RATE");
     const QCommandLineOption passwordEnv("password-env", QString(), "NAME");
     const QCommandLineOption timeout("timeout", QString(), "MS");
-    parser.addOptions({help, tcp, serial, baud, passwordEnv, timeout});
+    const QCommandLineOption maxTime("max-time", QString(), "SECONDS");
+    parser.addOptions({help, tcp, serial, baud, passwordEnv, timeout, maxTime});
 
     if (!parser.parse(arguments)) {
         error = parser.errorText();
@@ -106,6 +114,17 @@ RunoctlCommandLine parseRunoctlOptions(const QStringList& arguments, RunoctlOpti
                         .arg(parser.value(timeout));
             return RunoctlCommandLine::Error;
         }
+    }
+    if (parser.isSet(maxTime)) {
+        bool ok = false;
+        const double seconds = parser.value(maxTime).toDouble(&ok);
+        if (!ok || !(seconds >= 0.001 && seconds <= 86400)) {
+            error = QStringLiteral("--max-time wants seconds from 0.001 to 86400, not \"%1\"")
+                        .arg(parser.value(maxTime));
+            return RunoctlCommandLine::Error;
+        }
+        options.maxTimeMs = qMax(1, qRound(seconds * 1000));
+        options.maxTime = QString::number(seconds);
     }
 
     const QStringList positional = parser.positionalArguments();

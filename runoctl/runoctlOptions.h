@@ -16,6 +16,8 @@ struct RunoctlOptions {
     int baud = serialLine::DefaultBaud;
     QString passwordEnv; // the environment variable that holds the password, if given
     int timeoutMs = 0;   // 0: the link's usual time-out for the transport
+    int maxTimeMs = 0;   // the whole command's deadline; 0: none
+    QString maxTime;     // the same as the user gave it, in seconds, for the message
     QString command;
     QStringList commandArguments;
 };

@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <algorithm>
+
 #include <sys/ioctl.h>
 
 Q_LOGGING_CATEGORY(runoLink, "runo.link")
@@ -133,9 +135,15 @@ void runoServis::flushInput(QIODevice* device) {
     }
 }
 
+int runoServis::nextWaitMs() const {
+    if (deadline.isForever())
+        return timeoutMs;
+    return int(std::clamp<qint64>(deadline.remainingTime(), 0, timeoutMs));
+}
+
 int runoServis::readBytes(int n, char* buffer) {
     timedOut = false;
-    timer->start(timeoutMs);
+    timer->start(nextWaitMs());
     QEventLoop loop;
     const QScopedValueRollback<QEventLoop*> waiting(waitLoop, &loop);
     const QMetaObject::Connection wake = connect(device, &QIODevice::readyRead, &loop, &QEventLoop::quit);
@@ -152,7 +160,7 @@ int runoServis::readBytes(int n, char* buffer) {
         const qint64 got = device->isOpen() ? device->read(buffer + received, n - received) : 0;
         if (got > 0) {
             received += int(got);
-            timer->start(timeoutMs); // the time-out counts from the last byte
+            timer->start(nextWaitMs()); // the time-out counts from the last byte
             continue;
         }
         if (const QString cause = lineGoneCause(); !cause.isEmpty()) {

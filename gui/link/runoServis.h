@@ -16,6 +16,7 @@
 // without pause for as long as it stays open; every later operation then fails at once the same
 // way. Bytes that arrived before a TCP close are still read.
 
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QString>
 
@@ -42,6 +43,10 @@ public:
     int timeoutMs;     // time allowed between two received bytes
     int protocol;      // ProtocolSerial or ProtocolTcp
     QObject* receiver; // the window that gets the notices; may be null
+    // No wait goes past it: a read still waiting then ends as by its time-out. Forever unless a
+    // caller (runoctl's --max-time) bounds a whole command, since a module that keeps sending
+    // a byte now and then never lets the time-out between bytes run out.
+    QDeadlineTimer deadline{QDeadlineTimer::Forever};
 
     // Discards whatever the device has already received, so that stale bytes are never taken
     // for the reply to the next command. Never waits longer than about 100 ms.
@@ -100,6 +105,7 @@ private:
     void serialPortFailed(int error); // a QSerialPort::SerialPortError
     void wakeWait();
     QString lineGoneCause() const; // empty while the line can carry bytes
+    int nextWaitMs() const;        // the time-out, or less when the deadline is nearer
     bool sendBytes(const char* bytes, int count);
     int calibrate(char command);
     void showProgress(const QString& text);

@@ -4,6 +4,7 @@
 #include "benchFixture.h"
 #include "toolRun.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -42,6 +43,8 @@ private slots:
     void imageRoundTrip();
     void outputsThenIo_data();
     void outputsThenIo();
+    void againstScriptedPeer_data();
+    void againstScriptedPeer();
     void refusedBeforeConnecting_data();
     void refusedBeforeConnecting();
 
@@ -179,6 +182,76 @@ void tst_runoctl::outputsThenIo() {
     QVERIFY2(state.out.contains("Digital outputs: " + bits + "\n"), qPrintable(state.out));
 }
 
+void tst_runoctl::againstScriptedPeer_data() {
+    QTest::addColumn<QString>("transport");
+    QTest::addColumn<QStringList>("script"); // the peer's steps after the TCP login, if any
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("out"); // exact bytes: nothing raw may reach the terminal
+    QTest::addColumn<QString>("err");
+
+    const auto versionReply = [](const char* model) {
+        return QStringList{"expect:#F\\r",
+                           QStringLiteral("send:model: %1\\rfirmware-version: 1\\reeprom-version: 2.2\\r\\r")
+                               .arg(QLatin1String(model))};
+    };
+    QTest::newRow("serial, escape sequences in the model")
+        << "serial" << versionReply("\\e]0;owned\\x07\\e[2J") << QStringList{"version"} << 0
+        << QByteArray("Model: \\x1b]0;owned\\x07\\x1b[2J\nFirmware version: 1\nEEPROM version: 2.2\n")
+        << QString();
+    QTest::newRow("tcp, a NUL in the model is shown, not a cut")
+        << "tcp" << versionReply("Ru\\0no") << QStringList{"version"} << 0
+        << QByteArray("Model: Ru\\x00no\nFirmware version: 1\nEEPROM version: 2.2\n") << QString();
+    QTest::newRow("serial, a line feed, DEL, a C1 control and a backslash")
+        << "serial" << versionReply("a\\nb\\x7f\\x9bc\\\\d\\xe9") << QStringList{"version"} << 0
+        << QByteArray("Model: a\\x0ab\\x7f\\x9bc\\\\d\xc3\xa9\nFirmware version: 1\nEEPROM version: 2.2\n")
+        << QString();
+    QTest::newRow("serial, older reply form, control bytes in a version and the model")
+        << "serial" << QStringList{"expect:#F\\r", "send:>2\\x1b22Runo\\x07\\r"} << QStringList{"version"}
+        << 0 << QByteArray("Model: Runo\\x07\nFirmware version: 2.\\x1b\nEEPROM version: 2.2\n") << QString();
+    // One byte every 100 ms never lets the time-out between bytes run out.
+    QTest::newRow("serial, --max-time against a dribbling module")
+        << "serial" << QStringList{"expect:#F\\r", "pace:100", "send:model: " + QString(200, 'x') + "\\r\\r"}
+        << QStringList{"--max-time", "1", "version"} << 1 << QByteArray()
+        << "runoctl: version: no result within 1 s";
+    QTest::newRow("tcp, --max-time during a dribbled login")
+        << "tcp" << QStringList{"pace:100", "send:" + QString(200, 's')}
+        << QStringList{"--max-time", "0.5", "io"} << 1 << QByteArray()
+        << "runoctl: io: no result within 0.5 s";
+    QTest::newRow("tcp, --max-time not reached")
+        << "tcp" << QStringList{"expect:#Z", "send:>"} << QStringList{"--max-time", "60", "calibrate", "zero"}
+        << 0 << QByteArray("Calibration step zero acknowledged\n") << QString();
+    QTest::newRow("serial, hang-up while a reply is awaited")
+        << "serial" << QStringList{"expect:#Z", "close"} << QStringList{"calibrate", "zero"} << 1
+        << QByteArray() << "runoctl: calibrate: The serial line was closed.";
+    QTest::newRow("tcp, the module closes during a read")
+        << "tcp" << QStringList{"expect:#H\\r", "send:>\\x40\\x00", "send:0123456789", "close"}
+        << QStringList{"read", "DIR/in.qim"} << 1 << QByteArray()
+        << "runoctl: read: The module closed the connection.";
+}
+
+// Faults runo-bench does not offer, played byte for byte by the scripted peer.
+void tst_runoctl::againstScriptedPeer() {
+    QFETCH(QString, transport);
+    QFETCH(QStringList, script);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, out);
+    QFETCH(QString, err);
+
+    if (transport == QLatin1String("tcp")) // a salt, then "administrator" whatever the key
+        script = QStringList{"send:saltsalt", "wait:8", "send:>A0"} + script;
+    arguments.replaceInStrings(QStringLiteral("DIR/"), dir->path() + '/');
+    BenchProcess peer;
+    QVERIFY2(peer.start(transportOption(transport) + script, QStringLiteral(SCRIPTED_PEER_PATH)),
+             qPrintable(peer.failure));
+    const ToolRun run = runoctlOn(peer, arguments);
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.out.toUtf8(), out);
+    QCOMPARE(run.errLines, err.isEmpty() ? QStringList() : QStringList{err});
+    QVERIFY(!QFile::exists(dir->filePath("in.qim")));
+}
+
 void tst_runoctl::refusedBeforeConnecting_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("exitCode");
@@ -210,6 +283,10 @@ void tst_runoctl::refusedBeforeConnecting_data() {
                                          << "write: cannot read /nonexistent/image.qim";
     QTest::newRow("read, no such folder") << tcp + QStringList{"read", "/nonexistent/image.qim"} << 1
                                           << "read: cannot create files in /nonexistent";
+    QTest::newRow("max-time not a number")
+        << tcp + QStringList{"--max-time", "soon", "version"} << 2 << "--max-time wants seconds";
+    QTest::newRow("max-time zero") << tcp + QStringList{"--max-time", "0", "version"} << 2
+                                   << "--max-time wants seconds";
     QTest::newRow("password variable not set")
         << QStringList{"--tcp", "127.0.0.1:1", "--password-env", "RUNO_UNSET_VARIABLE", "version"} << 2
         << "the environment variable RUNO_UNSET_VARIABLE is not set";
