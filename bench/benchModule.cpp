@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <numbers>
 #include <random>
 
 namespace {
@@ -135,10 +138,17 @@ std::string BenchModule::stateReply() {
     int inputs = opts.digitalInputs;
     std::array<int, 4> analog = opts.analogInputs;
     if (opts.demo) {
-        // A walking input bit and slow ramps, so that a live display has something to show.
+        // A walking input bit and slow sines by the clock (248 to 3848; input 0 one period a
+        // minute, the others slower), so that a live display has something to show whatever its
+        // poll interval, and values cross the alarm limits of a typical configuration.
         inputs = 1 << (demoTick % 8);
-        for (std::size_t i = 0; i < analog.size(); ++i)
-            analog[i] = int((demoTick * 64 + i * 1024) % 4096);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - demoStart).count();
+        for (std::size_t i = 0; i < analog.size(); ++i) {
+            const double period = 60.0 + 30.0 * double(i);
+            analog[i] =
+                int(std::lround(2048 + 1800 * std::sin(2 * std::numbers::pi * seconds / period + double(i))));
+        }
         ++demoTick;
     }
     std::string state;

@@ -6,6 +6,8 @@
 #include "wire.h"
 #include "xtea.h"
 
+#include <chrono>
+
 class BenchModule {
 public:
     BenchModule(const BenchOptions& options, EepromStore& eeprom);
@@ -34,4 +36,5 @@ private:
     XteaKey userKey;
     int outputs;
     int demoTick = 0;
+    std::chrono::steady_clock::time_point demoStart = std::chrono::steady_clock::now();
 };

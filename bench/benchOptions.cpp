@@ -39,7 +39,8 @@ EEPROM and live state (BYTE: decimal or 0x hexadecimal):
   --analog A0,A1,A2,A3    raw analog values, 0 to 65535 (default 0,0,0,0)
   --status BYTE           the status byte of the state reply (default 0)
   --outputs BYTE          digital outputs at start (default 0)
-  --demo                  the inputs change at every state request
+  --demo                  the digital inputs change at every state request, the
+                          analog ones follow slow sines (input 0: a minute)
 
 Pacing:
   --byte-delay MS         wait MS milliseconds before every byte it sends

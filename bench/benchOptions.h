@@ -27,7 +27,7 @@ struct BenchOptions {
     std::array<int, 4> analogInputs{};
     int statusByte = 0;
     int digitalOutputs = 0;
-    bool demo = false; // the inputs change at every state request
+    bool demo = false; // the inputs change at every state request, analog ones as slow sines
 
     int byteDelayMs = 0; // pause before every byte sent
 

@@ -3,9 +3,9 @@
 // Usage: modem_benchmark [IDLE-SECONDS (default 30)] [ROUND-TRIPS (default 2000)]
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <csignal>
 #include <fcntl.h>
 #include <fstream>
 #include <poll.h>
@@ -95,9 +95,10 @@ int main(int argc, char** argv) {
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
     std::sort(ms.begin(), ms.end());
-    std::printf("AT+CSQ round trip on a pseudo-terminal, %d trips: median %.3f ms, 90%% %.3f ms, 99%% %.3f ms, "
-                "max %.3f ms\n",
-                trips, ms[ms.size() / 2], ms[ms.size() * 9 / 10], ms[ms.size() * 99 / 100], ms.back());
+    std::printf(
+        "AT+CSQ round trip on a pseudo-terminal, %d trips: median %.3f ms, 90%% %.3f ms, 99%% %.3f ms, "
+        "max %.3f ms\n",
+        trips, ms[ms.size() / 2], ms[ms.size() * 9 / 10], ms[ms.size() * 99 / 100], ms.back());
 
     double before = cpuSeconds(modem);
     auto start = Clock::now();

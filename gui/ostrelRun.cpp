@@ -31,6 +31,7 @@ bool OstrelRun::start(const QStringList& arguments) {
         return false;
     running = true;
     ok = false;
+    normalExit = false;
     lines.clear();
     process.start(programFiles::ostrelProgram(), arguments, QIODevice::ReadOnly);
     return true;
@@ -44,7 +45,8 @@ void OstrelRun::processFinished(int exitCode, QProcess::ExitStatus status) {
     for (QString& line : lines)
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
-    ok = status == QProcess::NormalExit && exitCode == 0;
+    normalExit = status == QProcess::NormalExit;
+    ok = normalExit && exitCode == 0;
     if (status != QProcess::NormalExit)
         lines << tr("G: %1 ended abnormally.").arg(programFiles::ostrelProgram());
     running = false;

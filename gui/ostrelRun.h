@@ -23,6 +23,8 @@ public:
 
     // Of the last finished run: a normal exit with status 0.
     bool succeeded() const { return ok; }
+    // Of the last finished run: ostrel started and ended by itself, with any exit status.
+    bool exitedNormally() const { return normalExit; }
     // Of the last finished run: ostrel's standard error, one entry per line, or one "G: " line
     // naming why ostrel could not be started or ended abnormally.
     const QStringList& diagnosticLines() const { return lines; }
@@ -38,5 +40,6 @@ private:
     QProcess process;
     bool running = false;
     bool ok = false;
+    bool normalExit = false;
     QStringList lines;
 };

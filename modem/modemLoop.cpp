@@ -11,8 +11,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <string>
-#include <utility>
 #include <unistd.h>
+#include <utility>
 
 namespace modem {
 

@@ -45,7 +45,8 @@ std::string quoted(const std::string& text) {
 std::string noticeJson(const ModemNotice& notice) {
     switch (notice.kind) {
     case ModemNotice::Kind::MessageReceived:
-        return "{\"event\":\"sms\",\"phone\":" + quoted(notice.phone) + ",\"text\":" + quoted(notice.text) + "}";
+        return "{\"event\":\"sms\",\"phone\":" + quoted(notice.phone) + ",\"text\":" + quoted(notice.text) +
+               "}";
     case ModemNotice::Kind::SlotFreed:
         return "{\"event\":\"deleted\",\"slot\":" + std::to_string(notice.slot) + "}";
     case ModemNotice::Kind::StatusText:

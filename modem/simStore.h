@@ -22,8 +22,8 @@ public:
 
     bool put(int slot, const std::string& phone, const std::string& text); // false: slot outside 0..9
     int putFirstFree(const std::string& phone, const std::string& text);   // slot used, -1 when full
-    bool remove(int slot); // false: outside 0..9 (nothing touched); frees the slot
-    SIMmessage at(int slot) const;                 // copy; empty when free or outside 0..9
+    bool remove(int slot);         // false: outside 0..9 (nothing touched); frees the slot
+    SIMmessage at(int slot) const; // copy; empty when free or outside 0..9
     std::array<SIMmessage, Slots> snapshot() const;
 
 private:

@@ -36,7 +36,8 @@ struct Reader {
             pos = o.size();
             return {};
         }
-        Octets out(o.begin() + static_cast<std::ptrdiff_t>(pos), o.begin() + static_cast<std::ptrdiff_t>(pos + n));
+        Octets out(o.begin() + static_cast<std::ptrdiff_t>(pos),
+                   o.begin() + static_cast<std::ptrdiff_t>(pos + n));
         pos += n;
         return out;
     }

@@ -16,15 +16,17 @@ demo=$PWD/demo # Telvor's working directory for the demo (git-ignored)
 mkdir -p "$demo"
 chmod 700 "$demo"
 
-# The bench module keeps its EEPROM in a file; it starts from an example configuration.
-image=$demo/bench-eeprom.qim
-example=examples/pump-station-2.2.txt
+# The bench module keeps its EEPROM in a file; it starts from an example configuration with
+# named inputs and scaled analog inputs, so that the live window has something to show.
+image=$demo/bench-eeprom-2.1.qim
+example=examples/boiler-room-2.1.txt
 if [ ! -f "$image" ] && [ -f "$example" ]; then
     "$bin/ostrel" -q -e "$example" "$image" || rm -f "$image"
 fi
 admin_password=admin
 user_password=user
-bench_args=(--tcp 0 --admin-password "$admin_password" --user-password "$user_password" --demo)
+bench_args=(--tcp 0 --admin-password "$admin_password" --user-password "$user_password" --demo
+    --eeprom-version 2.1)
 [ -f "$image" ] && bench_args+=(--image "$image")
 
 fifo=$(mktemp -u)

@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="cs_CZ">
 <context>
+    <name>IoRecord</name>
+    <message>
+        <source>UTC time</source>
+        <translation>Čas UTC</translation>
+    </message>
+    <message>
+        <source>DI%1</source>
+        <translation>DI%1</translation>
+    </message>
+    <message>
+        <source>DO%1</source>
+        <translation>DO%1</translation>
+    </message>
+    <message>
+        <source>AI%1 raw</source>
+        <translation>AI%1 surová hodnota</translation>
+    </message>
+    <message>
+        <source>AI%1</source>
+        <translation>AI%1</translation>
+    </message>
+</context>
+<context>
     <name>OstrelRun</name>
     <message>
         <source>G: %1 ended abnormally.</source>
@@ -10,6 +33,21 @@
     <message>
         <source>G: Cannot start %1: %2</source>
         <translation>G: Nelze spustit %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>TrendChart</name>
+    <message>
+        <source>AI%1</source>
+        <translation>AI%1</translation>
+    </message>
+    <message>
+        <source>-%1 min</source>
+        <translation>-%1 min</translation>
+    </message>
+    <message>
+        <source>now</source>
+        <translation>nyní</translation>
     </message>
 </context>
 <context>
@@ -25,6 +63,126 @@
     <message>
         <source>Emulation, </source>
         <translation>Emulace, </translation>
+    </message>
+    <message>
+        <source>Digital Inputs</source>
+        <translation>Digitální vstupy</translation>
+    </message>
+    <message>
+        <source>Digital Outputs</source>
+        <translation>Digitální výstupy</translation>
+    </message>
+    <message>
+        <source>Switch OFF</source>
+        <translation>Vypnout</translation>
+    </message>
+    <message>
+        <source>Switch ON</source>
+        <translation>Zapnout</translation>
+    </message>
+    <message>
+        <source>Analog Inputs</source>
+        <translation>Analogové vstupy</translation>
+    </message>
+    <message>
+        <source>Communication</source>
+        <translation>Komunikace</translation>
+    </message>
+    <message>
+        <source>Trend</source>
+        <translation>Trend</translation>
+    </message>
+    <message>
+        <source>Show the analog inputs of the last minutes as a chart</source>
+        <translation>Zobrazit analogové vstupy za posledních několik minut jako graf</translation>
+    </message>
+    <message>
+        <source>Record…</source>
+        <translation>Záznam…</translation>
+    </message>
+    <message>
+        <source>Write every poll of the module to a CSV file until the window closes</source>
+        <translation>Zapisovat každé dotazování modulu do souboru CSV, dokud se okno nezavře</translation>
+    </message>
+    <message>
+        <source>Communication in progress</source>
+        <translation>Probíhá komunikace</translation>
+    </message>
+    <message>
+        <source>Switched Off</source>
+        <translation>Vypnuto</translation>
+    </message>
+    <message>
+        <source>Switched On</source>
+        <translation>Zapnuto</translation>
+    </message>
+    <message>
+        <source>Voltage</source>
+        <translation>Napětí</translation>
+    </message>
+    <message>
+        <source>User&apos;s units</source>
+        <translation>Uživatelské jednotky</translation>
+    </message>
+    <message>
+        <source>Log 0</source>
+        <translation>Log 0</translation>
+    </message>
+    <message>
+        <source>Log 1</source>
+        <translation>Log 1</translation>
+    </message>
+    <message>
+        <source>Cannot create the file %1 in the working folder, so the inputs and outputs are shown by number. Check that the folder is writable.</source>
+        <translation>Soubor %1 nelze v pracovní složce vytvořit, proto jsou vstupy a výstupy zobrazeny čísly. Zkontrolujte, zda lze do složky zapisovat.</translation>
+    </message>
+    <message>
+        <source>Internal error starting Ostrel, please reinstall Telvor.</source>
+        <translation>Vnitřní chyba při spuštění programu Ostrel, přeinstalujte prosím Telvor.</translation>
+    </message>
+    <message>
+        <source>The module&apos;s configuration could not be decoded, so the inputs and outputs are shown by number (%1).</source>
+        <translation>Konfiguraci modulu se nepodařilo dekódovat, proto jsou vstupy a výstupy zobrazeny čísly (%1).</translation>
+    </message>
+    <message>
+        <source>no reason given</source>
+        <translation>důvod neuveden</translation>
+    </message>
+    <message>
+        <source>The decoded configuration %1 cannot be read, so the inputs and outputs are shown by number.</source>
+        <translation>Dekódovanou konfiguraci %1 nelze přečíst, proto jsou vstupy a výstupy zobrazeny čísly.</translation>
+    </message>
+    <message>
+        <source>Recording to %1 stopped: the file cannot be written (%2). Free some space or record to another file.</source>
+        <translation>Záznam do %1 byl zastaven: do souboru nelze zapisovat (%2). Uvolněte místo nebo zaznamenávejte do jiného souboru.</translation>
+    </message>
+    <message>
+        <source>You have no sufficent rights to set outputs.</source>
+        <translation>Nemáte dostatečná práva k nastavení výstupů.</translation>
+    </message>
+    <message>
+        <source>Timeout error.</source>
+        <translation>Vypršel časový limit.</translation>
+    </message>
+    <message>
+        <source>Connection finished.</source>
+        <translation>Spojení bylo ukončeno.</translation>
+    </message>
+    <message>
+        <source>Record the inputs and outputs</source>
+        <translation>Záznam vstupů a výstupů</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>Soubory CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>Cannot record to %1: %2. Choose a file in a folder you may write to.</source>
+        <translation>Do %1 nelze zaznamenávat: %2. Zvolte soubor ve složce, do které smíte zapisovat.</translation>
+    </message>
+    <message>
+        <source>Stop recording</source>
+        <translation>Zastavit záznam</translation>
     </message>
 </context>
 <context>

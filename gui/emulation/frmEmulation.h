@@ -1,14 +1,28 @@
 #pragma once
 
-// Stand-in for the emulation window until it is built: it takes over the connection from the main
-// window and shows the station it is connected to.
+// The live I/O window: polls a module's digital inputs, outputs and analog inputs over the link
+// the main window hands over, names and scales them with the module's own configuration (its
+// EEPROM, decoded by ostrel), lets an administrator switch the outputs, draws the analog values as
+// a trend and records every poll to a CSV file on request.
 
+#include "ioRecord.h"
+#include "moduleLabels.h"
+#include "ostrelRun.h"
 #include "toolHandOver.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 
+#include <array>
 #include <memory>
 
+class QButtonGroup;
+class QEvent;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QTimer;
+class TrendChart;
 class Ui_frmEmulation;
 
 class frmEmulation : public QDialog {
@@ -20,11 +34,81 @@ public:
 
     const ToolHandOver& handOver() const { return given; }
 
+    // Poll intervals; fields so that tests can shorten them.
+    int serialPollMs = 250;
+    int tcpPollMs = 5000;
+    int pollIntervalMs() const { return pollInterval; }
+
+    // The captions and scaling in use (all zero until the module's configuration is decoded).
+    const ModuleLabels& moduleLabels() const { return labels; }
+    // True once the EEPROM has been read and its decode has ended, well or not.
+    bool labelsSettled() const { return !needLabels && !codec.isRunning(); }
+    // Files the window works with, in the working directory.
+    static const QString ImageFile;
+    static const QString TextFile;
+
 public slots:
     virtual void setCommParam(int protocol, runoServis* runoServicePtr, QString stationName, QTcpSocket* sock,
                               QString p, int id);
+    void socketDisconnected();
+    void directReadTimedOut();
+    void errorBox(QString* text);
+    void DO0Changed();
+    void DO1Changed();
+    void Progress(QString* text);
+    void setDORadioButtons(char bits);
+    void QimDecodeFinished();
+    void ReadAndTranslateQimFile(QString qim_file_name);
+    void timerExpired();
+    void closeDialog(QEvent* event);
+    void reject() override;
+    void languageChange();
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void buildRows();
+    void retranslateRows();
+    void refresh();
+    void applyLabels();
+    void outputChanged(bool fromLogOne);
+    void showStatus(const QString& text);
+    void restartPolling();
+    void toggleRecord();
+    void updateRecordButton();
+    void stopPolling();
+    void showErrorBox(const QString& text, const QString& detail = {});
+
     std::unique_ptr<Ui_frmEmulation> ui;
     ToolHandOver given;
+    QTimer* timerIO;
+    OstrelRun codec;
+    TrendChart* trend;
+    IoRecord record;
+
+    int pollInterval = 0;
+    bool needLabels = true;
+    bool outputsKnown = false;
+    quint8 desiredOutputs = 0;
+    ModuleLabels labels;
+
+    bool inTick = false;  // a poll is under way (its link waits run the event loop)
+    bool closing = false; // the window is going: no new poll starts
+    int openBoxes = 0;    // error boxes shown: polling pauses while one is open
+    QString statusText;   // the link's latest word
+    QString decodeNote;   // why the inputs are shown by number, kept under the status
+    QMetaObject::Connection socketWatch;
+    QElapsedTimer sinceStart; // the trend's time axis
+
+    struct Rows {
+        std::array<QLabel*, 2> diHeaders{};
+        std::array<QLabel*, 2> aiHeaders{};
+        std::array<QLineEdit*, DigitalCount> diOff{}, diOn{};
+        std::array<QRadioButton*, DigitalCount> doLog0{}, doLog1{};
+        std::array<QButtonGroup*, DigitalCount> doGroups{};
+        std::array<QLineEdit*, AnalogCount> aiVoltage{}, aiValue{};
+    } rows;
 };

@@ -14,7 +14,8 @@ using modemtest::ModemProcess;
 
 namespace {
 
-const std::string simArgs[] = {"--sim", "+420111222333=Hello {world} € [1]", "--sim", "+420444555=Příliš žluťoučký kůň"};
+const std::string simArgs[] = {"--sim", "+420111222333=Hello {world} € [1]", "--sim",
+                               "+420444555=Příliš žluťoučký kůň"};
 
 // runo-modem on a pseudo-terminal and a Gammu configuration naming it.
 struct GammuBench {
@@ -35,7 +36,8 @@ struct GammuBench {
 
     testsupport::process_result gammu(std::vector<std::string> args) {
         // Gammu reads its arguments in the locale's character set.
-        std::vector<std::string> argv{"/usr/bin/timeout", "60", "/usr/bin/env", "LC_ALL=C.UTF-8", "gammu", "-c", config};
+        std::vector<std::string> argv{
+            "/usr/bin/timeout", "60", "/usr/bin/env", "LC_ALL=C.UTF-8", "gammu", "-c", config};
         argv.insert(argv.end(), args.begin(), args.end());
         return testsupport::run_process(argv);
     }
@@ -60,8 +62,8 @@ const std::vector<QueryCase> queryCases = {
     {"getallsms",
      {"getallsms"},
      {"Location 1, folder \"Inbox\", SIM memory", "Remote number        : \"+420111222333\"",
-      "Hello {world} € [1]", "Location 2, folder \"Inbox\", SIM memory", "Remote number        : \"+420444555\"",
-      "Příliš žluťoučký kůň", "2 SMS parts in 2 SMS sequences"}},
+      "Hello {world} € [1]", "Location 2, folder \"Inbox\", SIM memory",
+      "Remote number        : \"+420444555\"", "Příliš žluťoučký kůň", "2 SMS parts in 2 SMS sequences"}},
 };
 
 class GammuQueries : public testing::TestWithParam<QueryCase> {};
@@ -76,7 +78,9 @@ TEST_P(GammuQueries, showsTheModem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RealClients, GammuQueries, testing::ValuesIn(queryCases),
-                         [](const testing::TestParamInfo<QueryCase>& row) { return std::string(row.param.name); });
+                         [](const testing::TestParamInfo<QueryCase>& row) {
+                             return std::string(row.param.name);
+                         });
 
 struct SendCase {
     const char* name;
@@ -115,7 +119,9 @@ TEST_P(GammuSends, messageArrivesAsText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RealClients, GammuSends, testing::ValuesIn(sendCases),
-                         [](const testing::TestParamInfo<SendCase>& row) { return std::string(row.param.name); });
+                         [](const testing::TestParamInfo<SendCase>& row) {
+                             return std::string(row.param.name);
+                         });
 
 TEST(RealClients, gammuDeletesFromLocationOne) {
     GammuBench bench({simArgs, simArgs + 4});
@@ -137,17 +143,17 @@ TEST(RealClients, smsdSendsExtensionTableCharacters) {
     for (const char* folder : {"outgoing", "checked", "failed", "sent", "incoming"})
         ASSERT_EQ(mkdir(dir.file(folder).c_str(), 0700), 0);
     std::string config = dir.file("smsd.conf");
-    testsupport::write_file(config, "devices = GSM1\n"
-                                    "outgoing = " + dir.file("outgoing") + "\n" +
-                                        "checked = " + dir.file("checked") + "\n" +
-                                        "failed = " + dir.file("failed") + "\n" +
-                                        "sent = " + dir.file("sent") + "\n" +
-                                        "incoming = " + dir.file("incoming") + "\n" +
-                                        "logfile = " + dir.file("smsd.log") + "\n" +
-                                        "infofile = " + dir.file("smsd.running") + "\n" +
-                                        "pidfile = " + dir.file("smsd.pid") + "\n" +
-                                        "delaytime = 1\ndelaytime_mainprocess = 1\nloglevel = 7\n"
-                                        "\n[GSM1]\ndevice = " + device + "\nincoming = no\n");
+    testsupport::write_file(
+        config, "devices = GSM1\n"
+                "outgoing = " +
+                    dir.file("outgoing") + "\n" + "checked = " + dir.file("checked") + "\n" +
+                    "failed = " + dir.file("failed") + "\n" + "sent = " + dir.file("sent") + "\n" +
+                    "incoming = " + dir.file("incoming") + "\n" + "logfile = " + dir.file("smsd.log") + "\n" +
+                    "infofile = " + dir.file("smsd.running") + "\n" + "pidfile = " + dir.file("smsd.pid") +
+                    "\n" +
+                    "delaytime = 1\ndelaytime_mainprocess = 1\nloglevel = 7\n"
+                    "\n[GSM1]\ndevice = " +
+                    device + "\nincoming = no\n");
     testsupport::write_file(dir.file("outgoing/message"),
                             "To: 420777000111\nAlphabet: UTF-8\n\nCena {10} € [ok] ^~|\\ end");
     pid_t smsd = fork();
@@ -156,11 +162,12 @@ TEST(RealClients, smsdSendsExtensionTableCharacters) {
         execlp("smsd", "smsd", ("-c" + config).c_str(), "-t", static_cast<char*>(nullptr));
         _exit(127);
     }
-    bool arrived = modem.waitForLine(R"({"event":"sms","phone":"+420777000111","text":"Cena {10} € [ok] ^~|\\ end"})",
-                                     60000);
+    bool arrived = modem.waitForLine(
+        R"({"event":"sms","phone":"+420777000111","text":"Cena {10} € [ok] ^~|\\ end"})", 60000);
     kill(smsd, SIGTERM);
     waitpid(smsd, nullptr, 0);
-    EXPECT_TRUE(arrived) << testing::PrintToString(modem.skipped) << "\n" << testsupport::read_file(dir.file("smsd.log"));
+    EXPECT_TRUE(arrived) << testing::PrintToString(modem.skipped) << "\n"
+                         << testsupport::read_file(dir.file("smsd.log"));
     EXPECT_EQ(modem.stop(SIGTERM), 0);
 }
 

@@ -58,6 +58,8 @@ std::string describe(const std::vector<ModemNotice>& notices) {
     return s;
 }
 
+// One row per line reads as a table.
+// clang-format off
 // Echo is on when the line opens, so every reply starts with the command's own bytes.
 const std::vector<Case> defaultCases = {
     {"at_alone", false, {}, "AT\r", "AT\r\r\nOK\r\n", {progress}},
@@ -104,6 +106,7 @@ const std::vector<Case> defaultCases = {
     {"line_cut_at_100_bytes", false, {}, "ATE0\rAT" + std::string(98, 'Z') + "AT\r",
      "ATE0\r\r\nOK\r\n\r\nOK\r\n\r\nOK\r\n", {progress, progress}},
 };
+// clang-format on
 
 class DefaultReplies : public testing::TestWithParam<Case> {};
 
@@ -148,7 +151,6 @@ TEST_P(DefaultReplies, bytes) {
 INSTANTIATE_TEST_SUITE_P(Modem, DefaultReplies, testing::ValuesIn(defaultCases),
                          [](const testing::TestParamInfo<Case>& row) { return std::string(row.param.name); });
 
-
 const ModemNotice pinStatus = statusNotice("Initializing modem");
 const ModemNotice deleted = statusNotice("Message deleted.");
 const ModemNotice receivedStatus = statusNotice("Message received.");
@@ -159,6 +161,8 @@ const std::string echoOff = "ATE0\r\r\nOK\r\n";
 const std::string helloDeliver = "0791249099000000040B916407281553F8000052213100000000"
                                  "0AE8329BFD4697D9EC37";
 
+// One row per line reads as a table.
+// clang-format off
 // Standard replies: what Gammu and smstools send and expect back.
 const std::vector<Case> standardCases = {
     {"pin_query_ends_ok", true, {}, "AT+CPIN?\r", "AT+CPIN?\r\r\n+CPIN: READY\r\n\r\nOK\r\n", {pinStatus}},
@@ -241,6 +245,7 @@ const std::vector<Case> standardCases = {
     {"delete_all", true, {{2, "1", "a"}, {5, "2", "b"}}, "ATE0\rAT+CMGD=1,4\r", echoOff + "\r\nOK\r\n",
      {progress, freed(2), freed(5), deleted}, {2, 5}},
 };
+// clang-format on
 
 class StandardReplies : public testing::TestWithParam<Case> {};
 

@@ -39,20 +39,40 @@ std::vector<std::string> elevenMessages() {
 
 const std::vector<CommandLineCase> commandLineCases = {
     {"no_line", {}, 2, "runo-modem: give --serial DEVICE or --pty; see runo-modem --help\n"},
-    {"both_lines", {"--pty", "--serial", "/dev/ttyS0"}, 2, "runo-modem: give either --serial DEVICE or --pty, not both\n"},
-    {"unknown_option", {"--pty", "--loud"}, 2, "runo-modem: unknown argument \"--loud\"; see runo-modem --help\n"},
+    {"both_lines",
+     {"--pty", "--serial", "/dev/ttyS0"},
+     2,
+     "runo-modem: give either --serial DEVICE or --pty, not both\n"},
+    {"unknown_option",
+     {"--pty", "--loud"},
+     2,
+     "runo-modem: unknown argument \"--loud\"; see runo-modem --help\n"},
     {"serial_without_device", {"--serial"}, 2, "runo-modem: --serial needs a value; see runo-modem --help\n"},
-    {"unsupported_baud", {"--serial", "/dev/ttyS0", "--baud", "4800"}, 2,
+    {"unsupported_baud",
+     {"--serial", "/dev/ttyS0", "--baud", "4800"},
+     2,
      "runo-modem: --baud must be 9600 or 19200, not \"4800\"\n"},
-    {"baud_on_pty", {"--pty", "--baud=19200"}, 2, "runo-modem: --baud goes with --serial; a pseudo-terminal has no speed\n"},
+    {"baud_on_pty",
+     {"--pty", "--baud=19200"},
+     2,
+     "runo-modem: --baud goes with --serial; a pseudo-terminal has no speed\n"},
     {"sim_without_text", {"--pty", "--sim", "602"}, 2, "runo-modem: --sim needs PHONE=TEXT, not \"602\"\n"},
-    {"sim_without_phone", {"--pty", "--sim", "=text"}, 2, "runo-modem: --sim needs PHONE=TEXT, not \"=text\"\n"},
+    {"sim_without_phone",
+     {"--pty", "--sim", "=text"},
+     2,
+     "runo-modem: --sim needs PHONE=TEXT, not \"=text\"\n"},
     {"flag_with_value", {"--pty=yes"}, 2, "runo-modem: --pty takes no value; see runo-modem --help\n"},
-    {"more_than_the_sim_holds", elevenMessages(), 2, "runo-modem: the SIM holds 10 messages; 11 were given with --sim\n"},
-    {"missing_device", {"--serial", "/nonexistent/ttyRUNO"}, 1,
-     "runo-modem: cannot open /nonexistent/ttyRUNO: No such file or directory; check the device name and that you "
+    {"more_than_the_sim_holds", elevenMessages(), 2,
+     "runo-modem: the SIM holds 10 messages; 11 were given with --sim\n"},
+    {"missing_device",
+     {"--serial", "/nonexistent/ttyRUNO"},
+     1,
+     "runo-modem: cannot open /nonexistent/ttyRUNO: No such file or directory; check the device name and "
+     "that you "
      "may use it\n"},
-    {"not_a_terminal", {"--serial", "/dev/null"}, 1,
+    {"not_a_terminal",
+     {"--serial", "/dev/null"},
+     1,
      "runo-modem: cannot set up /dev/null: Inappropriate ioctl for device; is it a serial port?\n"},
 };
 
@@ -69,14 +89,17 @@ TEST_P(CommandLine, refusedWithOneLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RunoModem, CommandLine, testing::ValuesIn(commandLineCases),
-                         [](const testing::TestParamInfo<CommandLineCase>& row) { return std::string(row.param.name); });
+                         [](const testing::TestParamInfo<CommandLineCase>& row) {
+                             return std::string(row.param.name);
+                         });
 
 TEST(RunoModem, helpNamesEveryOptionAndEvent) {
     auto r = testsupport::run_process({RUNO_MODEM_PATH, "--help"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
-    for (const char* word : {"--serial DEVICE", "--baud", "--pty", "--standard-replies", "--sim PHONE=TEXT",
-                             "\"event\":\"sms\"", "\"event\":\"deleted\"", "\"event\":\"status\"", "sim PHONE TEXT"})
+    for (const char* word :
+         {"--serial DEVICE", "--baud", "--pty", "--standard-replies", "--sim PHONE=TEXT", "\"event\":\"sms\"",
+          "\"event\":\"deleted\"", "\"event\":\"status\"", "sim PHONE TEXT"})
         EXPECT_NE(r.out.find(word), std::string::npos) << word;
 }
 
@@ -147,9 +170,9 @@ TEST(RunoModem, simLinesOnStandardInput) {
     client.readUntil("\r\nOK\r\n");
     client.write("ATE0\rAT+CMGL\r");
     EXPECT_EQ(client.readUntil("Žluť\r\nOK\r\n"), "ATE0\r\r\nOK\r\n"
-                                                   "\r\n+CMGL: 0,\"REC UNREAD\",\"1\",\r\na"
-                                          "\r\n+CMGL: 1,\"REC UNREAD\",\"+420777\",\r\nHello there"
-                                          "\r\n+CMGL: 2,\"REC UNREAD\",\"602\",\r\nŽluť\r\nOK\r\n");
+                                                  "\r\n+CMGL: 0,\"REC UNREAD\",\"1\",\r\na"
+                                                  "\r\n+CMGL: 1,\"REC UNREAD\",\"+420777\",\r\nHello there"
+                                                  "\r\n+CMGL: 2,\"REC UNREAD\",\"602\",\r\nŽluť\r\nOK\r\n");
     EXPECT_EQ(modem.stop(SIGTERM), 0);
     EXPECT_EQ(modem.errors(), "runo-modem: expected \"sim PHONE TEXT\" on standard input, got \"sim\"\n"
                               "runo-modem: expected \"sim PHONE TEXT\" on standard input, got \"hello\"\n");
@@ -170,7 +193,8 @@ TEST(RunoModem, fullSimRefusesWithAMessage) {
         poll(nullptr, 0, 20);
         errors = modem.errors();
     }
-    EXPECT_EQ(errors, "runo-modem: the SIM is full, message for 602 not stored; let the module delete one first\n");
+    EXPECT_EQ(errors,
+              "runo-modem: the SIM is full, message for 602 not stored; let the module delete one first\n");
     EXPECT_EQ(modem.stop(SIGTERM), 0);
 }
 

@@ -40,6 +40,9 @@ public:
     // Starts the program with the arguments and waits for its first line; false with `failure` set.
     bool start(const QStringList& arguments, const QString& program = QStringLiteral(RUNO_BENCH_PATH));
 
+    // The bench's process id, so that a test can pause it (SIGSTOP) like a module gone quiet.
+    qint64 processId() const { return process.processId(); }
+
     quint16 port = 0;   // with --tcp
     QString serialPath; // with --serial
     QString failure;
