@@ -24,7 +24,11 @@ namespace {
 
 constexpr int RowHeight = 20;
 
+// A poll repeats most of what the last one showed; only changes reach the widgets, so that an
+// open window costs little more than the exchange itself.
 void setBackground(QLineEdit* box, Qt::GlobalColor colour) {
+    if (box->palette().resolveMask() != 0 && box->palette().color(QPalette::Base) == QColor(colour))
+        return;
     QPalette palette = box->palette();
     palette.setColor(QPalette::Base, colour);
     box->setPalette(palette);
@@ -34,6 +38,11 @@ void setBackground(QLineEdit* box, Qt::GlobalColor colour) {
 void setDefaultPalette(QWidget* widget) {
     if (widget->palette().resolveMask() != 0)
         widget->setPalette(QPalette());
+}
+
+void setText(QLineEdit* box, const QString& text) {
+    if (box->text() != text)
+        box->setText(text);
 }
 
 // A caption from the module on a button: its "&" is a letter, not a shortcut mark.
@@ -270,14 +279,14 @@ void frmEmulation::refresh() {
     for (int n = 0; n < AnalogCount; ++n) {
         const AnalogInput& input = labels.analog[n];
         const double volts = input.voltage(sample.raw[n]);
-        rows.aiVoltage[n]->setText(QString::number(volts, 'f', 4) + QStringLiteral(" V"));
+        setText(rows.aiVoltage[n], QString::number(volts, 'f', 4) + QStringLiteral(" V"));
         const float value = input.value(volts);
         sample.values[n] = value;
         if (input.outOfRange(value))
             setBackground(rows.aiValue[n], Qt::red);
         else
             setDefaultPalette(rows.aiValue[n]);
-        rows.aiValue[n]->setText(QString::number(value, 'f', 4) + QLatin1Char(' ') + input.unit);
+        setText(rows.aiValue[n], QString::number(value, 'f', 4) + QLatin1Char(' ') + input.unit);
     }
     for (int i = 0; i < DigitalCount; ++i) {
         const bool on = sample.inputs >> i & 1;
@@ -359,7 +368,11 @@ void frmEmulation::Progress(QString* text) {
 
 void frmEmulation::showStatus(const QString& text) {
     statusText = text;
-    ui->teCommunication->setPlainText(decodeNote.isEmpty() ? text : text + QLatin1Char('\n') + decodeNote);
+    const QString shown = decodeNote.isEmpty() ? text : text + QLatin1Char('\n') + decodeNote;
+    if (shown != shownStatus) {
+        shownStatus = shown;
+        ui->teCommunication->setPlainText(shown);
+    }
 }
 
 void frmEmulation::errorBox(QString* text) {

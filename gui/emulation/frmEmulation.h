@@ -100,6 +100,7 @@ private:
     int openBoxes = 0;    // error boxes shown: polling pauses while one is open
     QString statusText;   // the link's latest word
     QString decodeNote;   // why the inputs are shown by number, kept under the status
+    QString shownStatus;  // what the status box shows now
     QMetaObject::Connection socketWatch;
     QElapsedTimer sinceStart; // the trend's time axis
 
