@@ -1,7 +1,7 @@
 // Encoding and decoding the largest configuration of each EEPROM version, in process.
 #include "codec_harness.h"
 #include "config_gen.h"
-#include "gener/versions.h"
+#include "efmt.h"
 #include "largest.h"
 
 #include <benchmark/benchmark.h>
@@ -10,8 +10,8 @@ using namespace ostrel;
 
 namespace {
 
-void encode(benchmark::State& state, const layout* l) {
-    std::string text = largest_text(*l);
+void encode(benchmark::State& state, const efmt* version) {
+    std::string text = largest_text(*version);
     encode_result r = encode_text(text);
     if (!r.ok)
         state.SkipWithError(("configuration does not encode: " + r.diag).c_str());
@@ -21,8 +21,8 @@ void encode(benchmark::State& state, const layout* l) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
-void decode(benchmark::State& state, const layout* l) {
-    std::string image = encode_text(largest_text(*l)).image;
+void decode(benchmark::State& state, const efmt* version) {
+    std::string image = encode_text(largest_text(*version)).image;
     for (auto _ : state)
         benchmark::DoNotOptimize(decode_image(image));
     state.counters["image_bytes"] = static_cast<double>(image.size());
@@ -30,9 +30,9 @@ void decode(benchmark::State& state, const layout* l) {
 }
 
 const bool registered = [] {
-    for (const layout* l : all_layouts()) {
-        benchmark::RegisterBenchmark(("encode/" + std::string(l->version)).c_str(), encode, l);
-        benchmark::RegisterBenchmark(("decode/" + std::string(l->version)).c_str(), decode, l);
+    for (const efmt& e : efmts()) {
+        benchmark::RegisterBenchmark(("encode/" + std::string(e.version)).c_str(), encode, &e);
+        benchmark::RegisterBenchmark(("decode/" + std::string(e.version)).c_str(), decode, &e);
     }
     return true;
 }();

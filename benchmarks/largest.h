@@ -1,4 +1,4 @@
-// The largest configuration of a layout, for measurements.
+// The largest configuration of a version, for measurements.
 #pragma once
 
 #include "config_gen.h"
@@ -10,8 +10,9 @@
 namespace ostrel {
 
 // Every string field full, every text as long as the text area allows, a long sender list.
-inline std::string largest_text(const layout& l) {
-    config_sections c = minimal_config(l);
+inline std::string largest_text(const efmt& version) {
+    const layout& l = *version.format;
+    config_sections c = minimal_config(version);
     for (const step& s : l.fixed)
         if (s.kind == codec::string)
             c.set(std::string(s.sections), {std::string(s.width, 'x')});

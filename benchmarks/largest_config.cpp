@@ -1,5 +1,5 @@
 // Writes the largest configuration text of the EEPROM version named on the command line.
-#include "gener/versions.h"
+#include "efmt.h"
 #include "largest.h"
 
 #include <cstdio>
@@ -10,11 +10,10 @@ int main(int argc, char** argv) {
         std::fputs("usage: largest_config VERSION\n", stderr);
         return 2;
     }
-    for (const ostrel::layout* l : ostrel::all_layouts())
-        if (l->version == std::string_view(argv[1])) {
-            std::fputs(ostrel::largest_text(*l).c_str(), stdout);
-            return 0;
-        }
+    if (const ostrel::efmt* e = ostrel::efmt_find(argv[1])) {
+        std::fputs(ostrel::largest_text(*e).c_str(), stdout);
+        return 0;
+    }
     std::fprintf(stderr, "largest_config: no layout for version %s\n", argv[1]);
     return 1;
 }

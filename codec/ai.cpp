@@ -95,7 +95,8 @@ bool ai_user_to_runo(const ai_user& u, ai_runo& r) {
         double a = (0 - c0) / c1;
         double b = (AI_RAW_MAX - c0) / c1;
         const usym_t syms[] = {u.sym_lo, u.sym_hi};
-        eprintf_sym(syms, "Alarm limits should define a nonempty subset of [%f,%f].", fmin(a, b), fmax(a, b));
+        eprintf_sym(syms, "Alarm limits should define a nonempty subset of [%f,%f].", min_tie_second(a, b),
+                    max_tie_second(a, b));
         return false;
     }
     r = m;

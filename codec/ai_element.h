@@ -3,7 +3,7 @@
 
 #include "ai.h"
 #include "dec_writer.h"
-#include "elements.h"
+#include "element_codecs.h"
 
 namespace ostrel {
 

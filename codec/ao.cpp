@@ -1,7 +1,7 @@
 // The analog output: uof, kor and format, 2 bytes each.
 #include "ai.h"
 #include "elemen.h"
-#include "elements.h"
+#include "element_codecs.h"
 
 #include <cassert>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "elements.h"
+#include "element_codecs.h"
 
 #include <cassert>
 #include <cstring>
@@ -19,12 +19,12 @@ bool xstrtobit(const char* value, usym_t sym, int& bit) {
     return false;
 }
 
-void check_template(const char* templ) {
+void check_template(std::string_view templ) {
     int bits = 0;
-    for (const char* p = templ; *p; ++p) {
-        if (*p == ' ')
+    for (char c : templ) {
+        if (c == ' ')
             continue;
-        if (!std::strchr("01?pn", *p))
+        if (std::string_view("01?pn").find(c) == std::string_view::npos)
             fatal_printf("bitfield: Internal error.");
         ++bits;
     }
@@ -34,22 +34,22 @@ void check_template(const char* templ) {
 
 } // namespace
 
-int bitfield_values(const char* templ) {
+int bitfield_values(std::string_view templ) {
     int n = 0;
-    for (const char* p = templ; *p; ++p)
-        n += *p == 'p' || *p == 'n';
+    for (char c : templ)
+        n += c == 'p' || c == 'n';
     return n;
 }
 
 bool bitfield_encode([[maybe_unused]] int nbin, unsigned char* out, txt_span txt, sym_span usym,
-                     const char* templ) {
+                     std::string_view templ) {
     assert(nbin == 1 && static_cast<int>(txt.size()) == bitfield_values(templ));
     check_template(templ);
     bool ok = true;
     unsigned byte = 0;
     unsigned weight = 0x80;
     std::size_t v = 0;
-    for (const char* p = templ; *p; ++p) {
+    for (const char* p = templ.data(); p != templ.data() + templ.size(); ++p) {
         int bit = 0;
         switch (*p) {
         case ' ':
@@ -76,12 +76,12 @@ bool bitfield_encode([[maybe_unused]] int nbin, unsigned char* out, txt_span txt
 }
 
 bool bitfield_decode([[maybe_unused]] int nbin, const unsigned char* in, sym_span usym, dec_writer& w,
-                     const char* templ) {
+                     std::string_view templ) {
     assert(nbin == 1 && static_cast<int>(usym.size()) == bitfield_values(templ));
     check_template(templ);
     bool ok = true;
     int bitno = 7;
-    for (const char* p = templ; *p; ++p) {
+    for (const char* p = templ.data(); p != templ.data() + templ.size(); ++p) {
         if (*p == ' ')
             continue;
         int bit = (in[0] >> bitno) & 1;

@@ -11,9 +11,9 @@ namespace {
 
 constexpr std::string_view delims = " ,;";
 
-// The name at the start of a specification, up to its first delimiter.
-std::string_view first_name(std::string_view spec) {
-    return spec.substr(0, spec.find_first_of(delims));
+// The name at the start of a charset list, up to its first delimiter.
+std::string_view first_name(std::string_view charset_list) {
+    return charset_list.substr(0, charset_list.find_first_of(delims));
 }
 
 const chsmod* lookup(std::string_view name) {
@@ -35,11 +35,11 @@ bool chs_put_ucs(uint32_t cp, std::FILE* out, const char* what) {
     return true;
 }
 
-const chsmod* findmod(std::string_view spec) {
-    std::string_view name = first_name(spec);
+const chsmod* findmod(std::string_view charset_list) {
+    std::string_view name = first_name(charset_list);
     if (name.empty()) {
         eprintf("findmod: Internal error. Bad character set specification \"%.*s\".",
-                static_cast<int>(spec.size()), spec.data());
+                static_cast<int>(charset_list.size()), charset_list.data());
         return nullptr;
     }
     const chsmod* m = lookup(name);
@@ -49,30 +49,30 @@ const chsmod* findmod(std::string_view spec) {
     return m;
 }
 
-bool chs_representable(std::string_view spec, std::string_view text) {
-    while (!spec.empty()) {
-        const chsmod* m = findmod(spec);
+bool chs_representable(std::string_view charset_list, std::string_view text) {
+    while (!charset_list.empty()) {
+        const chsmod* m = findmod(charset_list);
         if (!m || !m->representable(text))
             return false;
-        spec.remove_prefix(first_name(spec).size());
-        std::size_t skip = spec.find_first_not_of(delims);
-        spec.remove_prefix(skip == std::string_view::npos ? spec.size() : skip);
+        charset_list.remove_prefix(first_name(charset_list).size());
+        std::size_t skip = charset_list.find_first_not_of(delims);
+        charset_list.remove_prefix(skip == std::string_view::npos ? charset_list.size() : skip);
     }
     return true;
 }
 
-std::size_t chs_byte_count(std::string_view spec, std::string_view text) {
-    const chsmod* m = findmod(spec);
+std::size_t chs_byte_count(std::string_view charset_list, std::string_view text) {
+    const chsmod* m = findmod(charset_list);
     return m ? m->byte_count(text) : 0;
 }
 
-void chs_encode(std::string_view spec, std::string_view text, unsigned char* out) {
-    if (const chsmod* m = findmod(spec))
+void chs_encode(std::string_view charset_list, std::string_view text, unsigned char* out) {
+    if (const chsmod* m = findmod(charset_list))
         m->encode(text, out);
 }
 
-bool chs_decode(std::string_view spec, std::span<const unsigned char> bytes, std::FILE* out) {
-    const chsmod* m = findmod(spec);
+bool chs_decode(std::string_view charset_list, std::span<const unsigned char> bytes, std::FILE* out) {
+    const chsmod* m = findmod(charset_list);
     return m && m->decode(bytes, out);
 }
 

@@ -1,4 +1,4 @@
-// Character sets of the module's strings. A charset specification names one or more charsets
+// Character sets of the module's strings. A charset list names one or more charsets
 // separated by runs of " ,;" ("CP437, GSM"): a text must be representable in every one of them
 // and is encoded and decoded with the first.
 #pragma once
@@ -24,11 +24,11 @@ struct chsmod {
 // The registry, sorted by name.
 std::span<const chsmod> chslist();
 
-const chsmod* findmod(std::string_view spec);
-bool chs_representable(std::string_view spec, std::string_view text);
-std::size_t chs_byte_count(std::string_view spec, std::string_view text);
-void chs_encode(std::string_view spec, std::string_view text, unsigned char* out);
-bool chs_decode(std::string_view spec, std::span<const unsigned char> bytes, std::FILE* out);
+const chsmod* findmod(std::string_view charset_list);
+bool chs_representable(std::string_view charset_list, std::string_view text);
+std::size_t chs_byte_count(std::string_view charset_list, std::string_view text);
+void chs_encode(std::string_view charset_list, std::string_view text, unsigned char* out);
+bool chs_decode(std::string_view charset_list, std::span<const unsigned char> bytes, std::FILE* out);
 
 // The individual charsets, for the registry and for tests.
 extern const chsmod ascii_chsmod;

@@ -1,4 +1,4 @@
-#include "elements.h"
+#include "element_codecs.h"
 
 #include "elemen.h"
 

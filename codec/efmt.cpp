@@ -1,9 +1,11 @@
 #include "efmt.h"
 
 #include "gener/layouts.h"
+#include "layout_engine.h"
 #include "util.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace ostrel {
@@ -14,14 +16,33 @@ int efmt_compar(std::string_view a, std::string_view b) {
     return a.compare(b);
 }
 
+// Sorted by byte-wise comparison of the version, for binary search.
+constexpr std::array table = {
+    efmt{"1.0.0.0/vzor", "Vzorova EEPROM", &layout_vzor, true},
+    efmt{"1.1", "verze EEPROM 1.1, zastarala", &layout_1_1},
+    efmt{"1.2", "verze EEPROM 1.2, zastarala", &layout_1_2},
+    efmt{"1.3", "verze EEPROM 1.3", &layout_1_3},
+    efmt{"1.4", "verze EEPROM 1.4", &layout_1_4},
+    efmt{"1.5", "verze EEPROM 1.5", &layout_1_5},
+    efmt{"1.6", "verze EEPROM 1.6", &layout_1_6},
+    efmt{"1.7", "verze EEPROM 1.7", &layout_1_7},
+    efmt{"1.8", "verze EEPROM 1.8", &layout_1_8},
+    efmt{"1.9", "verze EEPROM 1.9", &layout_1_9},
+    efmt{"2.0", "verze EEPROM 2.0", &layout_2_0},
+    efmt{"2.1", "verze EEPROM 2.1", &layout_2_1},
+    efmt{"2.2", "verze EEPROM 2.2", &layout_2_2},
+};
+
+static_assert(std::is_sorted(table.begin(), table.end(),
+                             [](const efmt& a, const efmt& b) { return a.version < b.version; }));
+
 } // namespace
 
 std::span<const efmt> efmts() {
-    return layout_efmts();
+    return table;
 }
 
 const efmt* efmt_find(std::string_view version) {
-    auto table = efmts();
     auto it = std::lower_bound(table.begin(), table.end(), version, [](const efmt& e, std::string_view v) {
         return efmt_compar(e.version, v) < 0;
     });
@@ -41,7 +62,7 @@ bool efmt_encode(stext& st, unsigned& size, unsigned char* image) {
         eprintf("Unsupported EEPROM format version \"%s\".", txt[0]);
         return false;
     }
-    int errors = fmt->encode(st, size, image);
+    int errors = layout_encode(*fmt->format, fmt->version, st, size, image);
     if (errors > 0) {
         eprintf("Found %d errors, exiting.", errors);
         return false;
@@ -83,7 +104,7 @@ bool efmt_decode(unsigned size, const unsigned char* image, std::FILE* out) {
         eprintf("Unsupported EEPROM format version \"%s\".", version->c_str());
         return false;
     }
-    int errors = fmt->decode(size, image, out);
+    int errors = layout_decode(*fmt->format, fmt->version, size, image, out);
     if (errors > 0) {
         eprintf("Found %d errors, exiting.", errors);
         return false;
@@ -93,21 +114,12 @@ bool efmt_decode(unsigned size, const unsigned char* image, std::FILE* out) {
 
 void efmt_version(std::FILE* out) {
     std::fprintf(out, "ostrel, %s (Sep 23 2008)\n", "0.4.3");
-    std::fputs("EEPROM versions supported:\n"
-               "\t1.1\tverze EEPROM 1.1, zastarala\n"
-               "\t1.2\tverze EEPROM 1.2, zastarala\n"
-               "\t1.3\tverze EEPROM 1.3\n"
-               "\t1.4\tverze EEPROM 1.4\n"
-               "\t1.5\tverze EEPROM 1.5\n"
-               "\t1.6\tverze EEPROM 1.6\n"
-               "\t1.7\tverze EEPROM 1.7\n"
-               "\t1.8\tverze EEPROM 1.8\n"
-               "\t1.9\tverze EEPROM 1.9\n"
-               "\t2.0\tverze EEPROM 2.0\n"
-               "\t2.1\tverze EEPROM 2.1\n"
-               "\t2.2\tverze EEPROM 2.2\n"
-               "\t1.0.0.0/vzor\tVzorova EEPROM\n",
-               out);
+    std::fputs("EEPROM versions supported:\n", out);
+    for (bool sample : {false, true})
+        for (const efmt& e : table)
+            if (e.sample == sample)
+                std::fprintf(out, "\t%.*s\t%.*s\n", plen(e.version), e.version.data(), plen(e.description),
+                             e.description.data());
 }
 
 } // namespace ostrel

@@ -1,7 +1,9 @@
 // The supported EEPROM format versions and the conversions between image and text that they
-// select.
+// select. The version table is the one place that lists the layouts: each row names a version,
+// its description for the version list and its layout table.
 #pragma once
 
+#include "gener/layout.h"
 #include "stext.h"
 
 #include <cstdio>
@@ -15,15 +17,11 @@ namespace ostrel {
 // The driver's image buffer size: no image is larger.
 constexpr unsigned EEPROM_SIZE = 8000;
 
-// Text to image: returns the number of errors (0 when the image is good) and stores a size >= 1.
-using efmt_encode_fn = int (*)(stext& st, unsigned& size, unsigned char* image);
-// Image to text: `size` is the number of bytes read; returns the number of errors.
-using efmt_decode_fn = int (*)(unsigned size, const unsigned char* image, std::FILE* out);
-
 struct efmt {
-    std::string_view version;
-    efmt_encode_fn encode;
-    efmt_decode_fn decode;
+    std::string_view version;     // the text of the "version" section; the image header holds it
+    std::string_view description; // as the version list (-V) shows it
+    const layout* format;         // the layout table that one engine runs
+    bool sample = false;          // the sample layout: listed after the module's own versions
 };
 
 // Sorted by byte-wise comparison of the version.

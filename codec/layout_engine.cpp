@@ -1,7 +1,7 @@
 #include "layout_engine.h"
 
 #include "dec_writer.h"
-#include "elements.h"
+#include "element_kinds.h"
 #include "tctx.h"
 #include "util.h"
 
@@ -51,80 +51,20 @@ void align_even(tctx& ctx) {
         ++ctx.pos;
 }
 
-// Runs one step's codec on the element bytes.
-bool encode_element(const step& s, unsigned char* out, txt_span txt, sym_span usym) {
-    std::string arg(s.arg);
-    switch (s.kind) {
-    case codec::ident:
-        std::memset(out, 0, s.width);
-        std::memcpy(out, s.arg.data(), std::min<std::size_t>(s.arg.size(), s.width));
-        return true;
-    case codec::const_uint:
-        return const_uint_encode(s.width, out, s.constant);
-    case codec::bitfield:
-        return bitfield_encode(s.width, out, txt, usym, arg.c_str());
-    case codec::int_:
-        return int_encode(s.width, out, txt, usym);
-    case codec::uint:
-        return uint_encode(s.width, out, txt, usym);
-    case codec::uint_bigendian:
-        return uint_bigendian_encode(s.width, out, txt, usym);
-    case codec::string:
-        return string_encode(s.width, out, txt, usym, arg.c_str());
-    case codec::timer_const:
-        return timer_const_encode(s.width, out, txt, usym);
-    case codec::aigain:
-        return aigain_encode(s.width, out, txt, usym);
-    case codec::aiprop:
-        return aiprop_encode(s.width, out, txt, usym, s.alarm, s.noalarm);
-    case codec::ao:
-        return ao_encode(s.width, out, txt, usym);
-    }
-    return false;
-}
-
-bool decode_element(const step& s, const unsigned char* in, sym_span usym, dec_writer& w) {
-    std::string arg(s.arg);
-    switch (s.kind) {
-    case codec::ident:
-        return true; // read when the version was detected
-    case codec::const_uint:
-        return const_uint_decode(s.width, in, s.constant);
-    case codec::bitfield:
-        return bitfield_decode(s.width, in, usym, w, arg.c_str());
-    case codec::int_:
-        return int_decode(s.width, in, usym, w);
-    case codec::uint:
-        return uint_decode(s.width, in, usym, w);
-    case codec::uint_bigendian:
-        return uint_bigendian_decode(s.width, in, usym, w);
-    case codec::string:
-        return string_decode(s.width, in, usym, w, arg.c_str());
-    case codec::timer_const:
-        return timer_const_decode(s.width, in, usym, w);
-    case codec::aigain:
-        return aigain_decode(s.width, in, usym, w);
-    case codec::aiprop:
-        return aiprop_decode(s.width, in, usym, w, s.alarm, s.noalarm);
-    case codec::ao:
-        return ao_decode(s.width, in, usym, w);
-    }
-    return false;
-}
-
 // Gathers the step's values, runs its codec and places the element. False counts one error.
-bool encode_step(const step& s, stext& st, unsigned char* image) {
+bool encode_step(const step& s, std::string_view version, stext& st, unsigned char* image) {
     section_list sl = expand_sections(s.sections);
     std::vector<usym_t> usym;
     std::vector<const char*> txt;
     prepare_usym(sl.entries, usym);
     if (!prepare_text(st, sl.entries, txt))
         return false;
+    const element_kind& kind = element_kind_of(s.kind);
     if (s.npieces == 0)
-        return encode_element(s, image + s.offset, txt, usym);
+        return kind.encode(s, version, image + s.offset, txt, usym);
     unsigned char element[256] = {};
     assert(s.width <= sizeof element);
-    bool ok = encode_element(s, element, txt, usym);
+    bool ok = kind.encode(s, version, element, txt, usym);
     for (unsigned i = 0; i < s.npieces; ++i) {
         const piece& p = s.pieces[i];
         std::memcpy(image + p.image_offset, element + p.element_offset, p.length);
@@ -132,33 +72,35 @@ bool encode_step(const step& s, stext& st, unsigned char* image) {
     return ok;
 }
 
-bool decode_step(const step& s, const unsigned char* image, dec_writer& w) {
+bool decode_step(const step& s, std::string_view version, const unsigned char* image, dec_writer& w) {
     section_list sl = expand_sections(s.sections);
     std::vector<usym_t> usym;
     prepare_usym(sl.entries, usym);
     dec_printf_init(w, static_cast<int>(sl.entries.size()), sl.entries);
+    const element_kind& kind = element_kind_of(s.kind);
     if (s.npieces == 0)
-        return decode_element(s, image + s.offset, usym, w);
+        return kind.decode(s, version, image + s.offset, usym, w);
     unsigned char element[256] = {};
     assert(s.width <= sizeof element);
     for (unsigned i = 0; i < s.npieces; ++i) {
         const piece& p = s.pieces[i];
         std::memcpy(element + p.element_offset, image + p.image_offset, p.length);
     }
-    return decode_element(s, element, usym, w);
+    return kind.decode(s, version, element, usym, w);
 }
 
-int encode_steps(std::span<const step> steps, stext& st, unsigned char* image) {
+int encode_steps(std::span<const step> steps, std::string_view version, stext& st, unsigned char* image) {
     int errors = 0;
     for (const step& s : steps)
-        errors += !encode_step(s, st, image);
+        errors += !encode_step(s, version, st, image);
     return errors;
 }
 
-int decode_steps(std::span<const step> steps, const unsigned char* image, dec_writer& w) {
+int decode_steps(std::span<const step> steps, std::string_view version, const unsigned char* image,
+                 dec_writer& w) {
     int errors = 0;
     for (const step& s : steps)
-        errors += !decode_step(s, image, w);
+        errors += !decode_step(s, version, image, w);
     return errors;
 }
 
@@ -268,9 +210,10 @@ int step_values(const step& s) {
     return n;
 }
 
-int layout_encode(const layout& l, stext& st, unsigned& size, unsigned char* image) {
+int layout_encode(const layout& l, std::string_view version, stext& st, unsigned& size,
+                  unsigned char* image) {
     size = l.fixed_size;
-    int errors = encode_steps(l.fixed, st, image);
+    int errors = encode_steps(l.fixed, version, st, image);
 
     if (!l.text.empty()) {
         tctx ctx;
@@ -289,7 +232,7 @@ int layout_encode(const layout& l, stext& st, unsigned& size, unsigned char* ima
 
     if (!l.second.empty() || !l.sender_list.empty()) {
         size = std::max(size, SECOND_BLOCK_END);
-        errors += encode_steps(l.second, st, image);
+        errors += encode_steps(l.second, version, st, image);
         tctx list;
         tctx_init(list, SECOND_BLOCK_END, SENDER_LIST_END);
         list.terminator = 0x00;
@@ -301,7 +244,8 @@ int layout_encode(const layout& l, stext& st, unsigned& size, unsigned char* ima
     return errors;
 }
 
-int layout_decode(const layout& l, unsigned size, const unsigned char* image, std::FILE* out) {
+int layout_decode(const layout& l, std::string_view version, unsigned size, const unsigned char* image,
+                  std::FILE* out) {
     int errors = 0;
     dec_writer w;
     w.out = out;
@@ -309,7 +253,7 @@ int layout_decode(const layout& l, unsigned size, const unsigned char* image, st
         eprintf("EEPROM decode error: Binary file too short.");
         ++errors;
     } else {
-        errors += decode_steps(l.fixed, image, w);
+        errors += decode_steps(l.fixed, version, image, w);
     }
 
     bool complete = true;
@@ -330,7 +274,7 @@ int layout_decode(const layout& l, unsigned size, const unsigned char* image, st
             eprintf("EEPROM decode error: Binary file too short.");
             ++errors;
         } else {
-            errors += decode_steps(l.second, image, w);
+            errors += decode_steps(l.second, version, image, w);
         }
         tctx list;
         tctx_init(list, SECOND_BLOCK_END, std::min(size, SENDER_LIST_END));

@@ -11,10 +11,12 @@
 
 namespace ostrel {
 
-// Returns the number of errors; stores the image size.
-int layout_encode(const layout& l, stext& st, unsigned& size, unsigned char* image);
-// Returns the number of errors; `size` is the number of bytes read into `image`.
-int layout_decode(const layout& l, unsigned size, const unsigned char* image, std::FILE* out);
+// Text to image with the layout of `version`: returns the number of errors (0 when the image is
+// good) and stores the image size.
+int layout_encode(const layout& l, std::string_view version, stext& st, unsigned& size, unsigned char* image);
+// Image to text: `size` is the number of bytes read into `image`; returns the number of errors.
+int layout_decode(const layout& l, std::string_view version, unsigned size, const unsigned char* image,
+                  std::FILE* out);
 
 // The sections a table text names, expanded (for the engine and the table lint).
 struct section_list {

@@ -9,11 +9,11 @@ int32_t lrint(double x) {
     return static_cast<int32_t>(r);
 }
 
-double fmax(double a, double b) {
+double max_tie_second(double a, double b) {
     return a > b ? a : b;
 }
 
-double fmin(double a, double b) {
+double min_tie_second(double a, double b) {
     return b <= a ? b : a;
 }
 

@@ -12,10 +12,6 @@ namespace ostrel {
 
 namespace {
 
-std::string spec_text(std::string_view spec) {
-    return std::string(spec);
-}
-
 // The distance from pos to the first `byte` before end, if any.
 bool find_stop(const unsigned char* image, const tctx& ctx, unsigned char byte, unsigned& distance) {
     if (ctx.pos >= ctx.end)
@@ -56,9 +52,9 @@ bool tctx_checkbyte(const unsigned char* image, tctx& ctx, unsigned char byte) {
 
 bool tctx_encode_string(unsigned char* image, tctx& ctx, const char* text, usym_t sym, string_mode mode) {
     const usym_t syms[] = {sym};
-    std::string spec = spec_text(ctx.charset);
     if (!chs_representable(ctx.charset, text)) {
-        eprintf_sym(syms, "Unable to convert string to charset '%s'.", spec.c_str());
+        eprintf_sym(syms, "Unable to convert string to charset '%.*s'.", plen(ctx.charset),
+                    ctx.charset.data());
         return false;
     }
     std::size_t n = chs_byte_count(ctx.charset, text);
@@ -69,13 +65,13 @@ bool tctx_encode_string(unsigned char* image, tctx& ctx, const char* text, usym_
     unsigned char* out = image + ctx.pos;
     chs_encode(ctx.charset, text, out);
     if (std::memchr(out, ctx.terminator, n)) {
-        eprintf_sym(syms, "String contains terminator byte 0x%02X (in charset '%s').", ctx.terminator,
-                    spec.c_str());
+        eprintf_sym(syms, "String contains terminator byte 0x%02X (in charset '%.*s').", ctx.terminator,
+                    plen(ctx.charset), ctx.charset.data());
         return false;
     }
     if (mode != MODE_TERMINATED && std::memchr(out, ctx.separator, n)) {
-        eprintf_sym(syms, "String contains separator byte 0x%02X (in charset '%s').", ctx.separator,
-                    spec.c_str());
+        eprintf_sym(syms, "String contains separator byte 0x%02X (in charset '%.*s').", ctx.separator,
+                    plen(ctx.charset), ctx.charset.data());
         return false;
     }
     out[n] = mode == MODE_CHAIN_MEMBER ? ctx.separator : ctx.terminator;

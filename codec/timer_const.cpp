@@ -1,6 +1,6 @@
 // Durations: a 32-bit big-endian count of hundredths of a second, written as an amount and a unit.
 #include "elemen.h"
-#include "elements.h"
+#include "element_codecs.h"
 
 #include <cassert>
 #include <cmath>

@@ -1,5 +1,5 @@
 #include "elemen.h"
-#include "elements.h"
+#include "element_codecs.h"
 
 #include <cstring>
 

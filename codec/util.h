@@ -23,6 +23,11 @@ using usym_t = std::string_view;
 
 #define OSTREL_PRINTF(fmt, args) __attribute__((format(printf, fmt, args)))
 
+// The length of a view for a "%.*s" conversion, which prints views without copying them.
+inline int plen(std::string_view s) {
+    return static_cast<int>(s.size());
+}
+
 void eprintf(const char* format, ...) OSTREL_PRINTF(1, 2);
 void eprintf_sym(std::span<const usym_t> syms, const char* format, ...) OSTREL_PRINTF(2, 3);
 void perrorf(const char* format, ...) OSTREL_PRINTF(1, 2);

@@ -55,9 +55,14 @@ template <std::size_t Phones> constexpr std::array<step, 3 + Phones> contacts(ui
     return r;
 }
 
-// The header of the 1.x family: the version as the number 0x0010 + minor, the header length 14.
-constexpr std::array<step, 2> header_1x(uint32_t number) {
-    return {constant(0, 2, number), constant(2, 2, 14)};
+// The header of the 1.x family: the version as a number, the header length 14.
+constexpr std::array<step, 2> header_1x() {
+    return {version_number(2), constant(2, 2, 14)};
+}
+
+// The header of the 2.x family: the version text in 16 bytes, the header length 28.
+constexpr std::array<step, 2> header_2x() {
+    return {ident(16), constant(16, 2, 28)};
 }
 
 // Four analog inputs with their own gain, the three parts of input k at uof + 6k, limits + 4k

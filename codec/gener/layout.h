@@ -1,6 +1,9 @@
 // How an EEPROM layout is described: a table of steps over the fixed part of the image, a text
 // area behind it, and for some versions a second block with a sender list. One engine
-// (layout_engine) encodes and decodes every version from these tables.
+// (layout_engine) encodes and decodes every version from these tables; the version table (efmt)
+// names each layout's version, and the header steps take the identifier from it.
+//
+// This folder holds layout data only: it includes nothing of the converter but this header.
 //
 // Sections are written as one text of names separated by spaces. A name may hold one range in
 // braces, "mask_di_{5..0}_alarm_0", which stands for one name per number in that order; two
@@ -15,9 +18,12 @@
 
 namespace ostrel {
 
+// The element codec of a step. Each kind has one row in element_kinds.cpp (how it encodes and
+// decodes, how many values it takes, which widths suit it).
 enum class codec : uint8_t {
-    ident,      // the version text at the start of the image, padded with zero bytes
-    const_uint, // a constant without section
+    ident,          // the version text at the start of the image, padded with zero bytes
+    version_number, // the version as the number 0xMm ("1.3": 0x0013), little-endian
+    const_uint,     // a constant without section
     bitfield,
     int_,
     uint,
@@ -26,7 +32,7 @@ enum class codec : uint8_t {
     timer_const,
     aigain,
     aiprop,
-    ao,
+    ao, // the last kind: element_kinds.cpp checks that it has one row for each
 };
 
 // Where one run of an element's bytes lies in the image, for elements whose parts are spread.
@@ -41,7 +47,7 @@ struct step {
     uint8_t width = 0;   // element bytes
     codec kind = codec::ident;
     std::string_view sections = {};
-    std::string_view arg = {}; // charset, bit template or version text
+    std::string_view arg = {}; // charset list or bit template
     uint32_t constant = 0;     // const_uint
     uint8_t alarm = 0;         // aiprop: inputs with alarm limits
     uint8_t noalarm = 0;       // aiprop: inputs without
@@ -63,7 +69,6 @@ struct text_op {
 };
 
 struct layout {
-    std::string_view version;
     std::span<const step> fixed; // header and fixed fields, in image order
     uint16_t fixed_size;         // where the text area starts; the least image that decodes
     uint16_t text_end = 0;       // the text area may not pass this offset
@@ -77,15 +82,19 @@ constexpr unsigned SECOND_BLOCK_END = 2204;
 constexpr unsigned SENDER_LIST_END = 8000;
 
 // Table helpers: each reads like the row of a layout table.
-constexpr step ident(uint8_t width, std::string_view version) {
-    return {.offset = 0, .width = width, .kind = codec::ident, .arg = version};
+constexpr step ident(uint8_t width) {
+    return {.offset = 0, .width = width, .kind = codec::ident};
+}
+constexpr step version_number(uint8_t width) {
+    return {.offset = 0, .width = width, .kind = codec::version_number};
 }
 constexpr step constant(uint16_t offset, uint8_t width, uint32_t value) {
     return {.offset = offset, .width = width, .kind = codec::const_uint, .constant = value};
 }
 constexpr step str(uint16_t offset, uint8_t width, std::string_view section,
-                   std::string_view charset = "ASCII") {
-    return {.offset = offset, .width = width, .kind = codec::string, .sections = section, .arg = charset};
+                   std::string_view charset_list = "ASCII") {
+    return {
+        .offset = offset, .width = width, .kind = codec::string, .sections = section, .arg = charset_list};
 }
 constexpr step bits(uint16_t offset, std::string_view sections, std::string_view templ) {
     return {.offset = offset, .width = 1, .kind = codec::bitfield, .sections = sections, .arg = templ};

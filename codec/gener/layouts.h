@@ -1,12 +1,22 @@
-// Every EEPROM layout the converter knows, as rows of the version table.
+// The layout table of every EEPROM version. The version table (efmt.cpp) names them, each once.
 #pragma once
 
-#include "efmt.h"
-
-#include <span>
+#include "gener/layout.h"
 
 namespace ostrel {
 
-std::span<const efmt> layout_efmts();
+extern const layout layout_vzor;
+extern const layout layout_1_1;
+extern const layout layout_1_2;
+extern const layout layout_1_3;
+extern const layout layout_1_4;
+extern const layout layout_1_5;
+extern const layout layout_1_6;
+extern const layout layout_1_7;
+extern const layout layout_1_8;
+extern const layout layout_1_9;
+extern const layout layout_2_0;
+extern const layout layout_2_1;
+extern const layout layout_2_2;
 
 } // namespace ostrel

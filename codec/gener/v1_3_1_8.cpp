@@ -1,7 +1,7 @@
 // EEPROM format versions 1.3 to 1.8: the version stored as a number, four analog inputs, eight
 // digital inputs and outputs; 1.4 and 1.7 add a second block at 2000 and a sender list.
 #include "gener/common.h"
-#include "gener/versions.h"
+#include "gener/layouts.h"
 
 namespace ostrel {
 
@@ -99,17 +99,16 @@ constexpr auto counters_1_8 = std::to_array<step>({
 
 constexpr auto block_a = std::to_array<step>({aiprop_four(132, 156, 172)});
 
-constexpr auto fixed_1_3 = concat(concat(concat(header_1x(0x13), contacts), block_a), masks_prefixes_1_3);
-constexpr auto fixed_1_4 = concat(concat(concat(header_1x(0x14), contacts), block_a), masks_prefixes_1_4);
+constexpr auto fixed_1_3 = concat(concat(concat(header_1x(), contacts), block_a), masks_prefixes_1_3);
+constexpr auto fixed_1_4 = concat(concat(concat(header_1x(), contacts), block_a), masks_prefixes_1_4);
 constexpr auto fixed_1_5 =
-    concat(concat(concat(header_1x(0x15), contacts), aigain_block(132, 156, 176)), masks_prefixes_1_5);
+    concat(concat(concat(header_1x(), contacts), aigain_block(132, 156, 176)), masks_prefixes_1_5);
 
 constexpr auto fixed_1_6_body = concat(
     concat(concat(concat(contacts, aigain_block(132, 156, 176)), exclusive_access), masks_prefixes_1_5),
     recipients);
-constexpr auto fixed_1_6 = concat(concat(header_1x(0x16), fixed_1_6_body), timers_1_6);
-constexpr auto fixed_1_7 = concat(concat(header_1x(0x17), fixed_1_6_body), timers_1_6);
-constexpr auto fixed_1_8 = concat(concat(header_1x(0x18), fixed_1_6_body), counters_1_8);
+constexpr auto fixed_1_6 = concat(concat(header_1x(), fixed_1_6_body), timers_1_6);
+constexpr auto fixed_1_8 = concat(concat(header_1x(), fixed_1_6_body), counters_1_8);
 
 // The second block behind the text area.
 constexpr step second_1_4[] = {
@@ -134,27 +133,21 @@ constexpr std::span<const step> second_1_7 = std::span(second_1_4).subspan(4);
 
 } // namespace
 
-const layout layout_1_3 = {
-    .version = "1.3", .fixed = fixed_1_3, .fixed_size = 344, .text_end = 8000, .text = text_1x};
-const layout layout_1_4 = {.version = "1.4",
-                           .fixed = fixed_1_4,
+const layout layout_1_3 = {.fixed = fixed_1_3, .fixed_size = 344, .text_end = 8000, .text = text_1x};
+const layout layout_1_4 = {.fixed = fixed_1_4,
                            .fixed_size = 344,
                            .text_end = 2000,
                            .text = text_1x,
                            .second = second_1_4,
                            .sender_list = "sender_allowed"};
-const layout layout_1_5 = {
-    .version = "1.5", .fixed = fixed_1_5, .fixed_size = 348, .text_end = 2000, .text = text_1x};
-const layout layout_1_6 = {
-    .version = "1.6", .fixed = fixed_1_6, .fixed_size = 394, .text_end = 2000, .text = text_1x};
-const layout layout_1_7 = {.version = "1.7",
-                           .fixed = fixed_1_7,
+const layout layout_1_5 = {.fixed = fixed_1_5, .fixed_size = 348, .text_end = 2000, .text = text_1x};
+const layout layout_1_6 = {.fixed = fixed_1_6, .fixed_size = 394, .text_end = 2000, .text = text_1x};
+const layout layout_1_7 = {.fixed = fixed_1_6, // 1.7 is 1.6 with the second block
                            .fixed_size = 394,
                            .text_end = 2000,
                            .text = text_1x,
                            .second = second_1_7,
                            .sender_list = "sender_allowed"};
-const layout layout_1_8 = {
-    .version = "1.8", .fixed = fixed_1_8, .fixed_size = 428, .text_end = 2000, .text = text_1x};
+const layout layout_1_8 = {.fixed = fixed_1_8, .fixed_size = 428, .text_end = 2000, .text = text_1x};
 
 } // namespace ostrel

@@ -1,14 +1,11 @@
 // EEPROM format versions 2.0 and 2.1: eight digital inputs, four analog inputs with their own
 // gain; 2.1 adds the network and access fields.
 #include "gener/common.h"
-#include "gener/versions.h"
+#include "gener/layouts.h"
 
 namespace ostrel {
 
 namespace {
-
-constexpr auto header_2_0 = std::to_array<step>({ident(16, "2.0"), constant(16, 2, 28)});
-constexpr auto header_2_1 = std::to_array<step>({ident(16, "2.1"), constant(16, 2, 28)});
 
 constexpr auto masks_and_timers = std::to_array<step>({
     bits(186, "exclusive_acc_{4..0}", "000p pppp"),
@@ -60,14 +57,12 @@ constexpr auto network = std::to_array<step>({
 });
 
 constexpr auto fields = concat(aigain_block(146, 170, 190), masks_and_timers);
-constexpr auto fixed_2_0 = concat(concat(header_2_0, contacts<5>(28)), fields);
-constexpr auto fixed_2_1 = concat(concat(concat(header_2_1, contacts<5>(28)), fields), network);
+constexpr auto fixed_2_0 = concat(concat(header_2x(), contacts<5>(28)), fields);
+constexpr auto fixed_2_1 = concat(fixed_2_0, network);
 
 } // namespace
 
-const layout layout_2_0 = {
-    .version = "2.0", .fixed = fixed_2_0, .fixed_size = 440, .text_end = 2000, .text = text_2x};
-const layout layout_2_1 = {
-    .version = "2.1", .fixed = fixed_2_1, .fixed_size = 564, .text_end = 2000, .text = text_2x};
+const layout layout_2_0 = {.fixed = fixed_2_0, .fixed_size = 440, .text_end = 2000, .text = text_2x};
+const layout layout_2_1 = {.fixed = fixed_2_1, .fixed_size = 564, .text_end = 2000, .text = text_2x};
 
 } // namespace ostrel

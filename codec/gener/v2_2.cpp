@@ -1,12 +1,10 @@
 // EEPROM format version 2.2: six digital inputs and outputs, no analog inputs.
 #include "gener/common.h"
-#include "gener/versions.h"
+#include "gener/layouts.h"
 
 namespace ostrel {
 
 namespace {
-
-constexpr auto header = std::to_array<step>({ident(16, "2.2"), constant(16, 2, 28)});
 
 constexpr auto fields = std::to_array<step>({
     bits(140, "exclusive_acc_{4..0}", "000p pppp"),
@@ -40,7 +38,7 @@ constexpr auto fields = std::to_array<step>({
     timer(361, "di_lock_const_5 di_lock_unit_5"),
 });
 
-constexpr auto fixed = concat(concat(header, contacts<5>(28)), fields);
+constexpr auto fixed = concat(concat(header_2x(), contacts<5>(28)), fields);
 
 constexpr text_op text[] = {
     slot(18), simple("di_text_{0..5}_{0..1}"), //
@@ -50,7 +48,6 @@ constexpr text_op text[] = {
 
 } // namespace
 
-const layout layout_2_2 = {
-    .version = "2.2", .fixed = fixed, .fixed_size = 366, .text_end = 2000, .text = text};
+const layout layout_2_2 = {.fixed = fixed, .fixed_size = 366, .text_end = 2000, .text = text};
 
 } // namespace ostrel

@@ -1,7 +1,7 @@
 // Analog input and output scaling: engineering values to the module's integers and back, with
 // the exact stored bytes and decoded texts.
 #include "diag_capture.h"
-#include "elements.h"
+#include "element_codecs.h"
 #include "hex.h"
 #include "param_name.h"
 

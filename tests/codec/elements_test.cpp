@@ -2,7 +2,7 @@
 #include "dec_writer.h"
 #include "diag_capture.h"
 #include "elemen.h"
-#include "elements.h"
+#include "element_codecs.h"
 #include "hex.h"
 #include "param_name.h"
 #include "tctx.h"

@@ -1,11 +1,10 @@
 // Checks every layout table: steps inside their part of the image and not overlapping, bit
 // templates matching their sections, element widths and value counts as their codecs need,
 // unique section names, pointer slots in the header, and the version table sorted.
-#include "charsets.h"
 #include "diag_capture.h"
 #include "efmt.h"
-#include "elements.h"
-#include "gener/versions.h"
+#include "element_kinds.h"
+#include "every_version.h"
 #include "layout_engine.h"
 
 #include "param_name.h"
@@ -31,70 +30,14 @@ struct byte_map {
     }
 };
 
-int expected_values(const step& s) {
-    switch (s.kind) {
-    case codec::ident:
-    case codec::const_uint:
-        return 0;
-    case codec::bitfield:
-        return bitfield_values(std::string(s.arg).c_str());
-    case codec::int_:
-    case codec::uint:
-    case codec::uint_bigendian:
-    case codec::string:
-        return 1;
-    case codec::timer_const:
-        return 2;
-    case codec::aigain:
-        return 6;
-    case codec::ao:
-        return 3;
-    case codec::aiprop:
-        return 5 * s.alarm + 3 * s.noalarm + 1;
-    }
-    return -1;
-}
-
-bool width_ok(const step& s) {
-    switch (s.kind) {
-    case codec::ident:
-        return s.width == 16 && s.arg.size() < 16;
-    case codec::const_uint:
-    case codec::uint:
-    case codec::uint_bigendian:
-        return s.width >= 1 && s.width <= 4;
-    case codec::int_:
-        return s.width >= 1 && s.width <= 3;
-    case codec::bitfield:
-        return s.width == 1;
-    case codec::string:
-        return s.width >= 1;
-    case codec::timer_const:
-        return s.width == 4;
-    case codec::aigain:
-        return s.width == 11;
-    case codec::ao:
-        return s.width == 6;
-    case codec::aiprop:
-        return s.width == 10 * s.alarm + 6 * s.noalarm + 1;
-    }
-    return false;
-}
-
 void check_steps(std::span<const step> steps, unsigned from, unsigned to, byte_map& bytes,
                  std::set<std::string>& names) {
     for (const step& s : steps) {
-        std::string who = "step at " + std::to_string(s.offset) + " (" + std::string(s.sections) + ")";
-        EXPECT_TRUE(width_ok(s)) << who;
-        EXPECT_EQ(step_values(s), expected_values(s)) << who;
-        if (s.kind == codec::bitfield) {
-            std::string t(s.arg);
-            EXPECT_EQ(t.size() - static_cast<std::size_t>(std::count(t.begin(), t.end(), ' ')), 8u) << who;
-            EXPECT_EQ(t.find_first_not_of("01?pn "), std::string::npos) << who;
-        }
-        if (s.kind == codec::string) {
-            EXPECT_TRUE(chs_representable(s.arg, "")) << who << ": charset " << s.arg;
-        }
+        const element_kind& kind = element_kind_of(s.kind);
+        std::string who = std::string(kind.name) + " step at " + std::to_string(s.offset) + " (" +
+                          std::string(s.sections) + ")";
+        EXPECT_TRUE(kind.fits(s)) << who << ": width " << int(s.width) << ", argument \"" << s.arg << "\"";
+        EXPECT_EQ(step_values(s), kind.values(s)) << who << ": sections and the values the codec takes";
         if (s.npieces == 0) {
             EXPECT_GE(s.offset, from) << who;
             EXPECT_LE(s.offset + s.width, to) << who;
@@ -119,10 +62,11 @@ void check_steps(std::span<const step> steps, unsigned from, unsigned to, byte_m
     }
 }
 
-class LayoutLint : public ::testing::TestWithParam<const layout*> {};
+class LayoutLint : public ::testing::TestWithParam<const efmt*> {};
 
 TEST_P(LayoutLint, TableIsConsistent) {
-    const layout& l = *GetParam();
+    const efmt& version = *GetParam();
+    const layout& l = *version.format;
     byte_map bytes;
     std::set<std::string> names = {"version"};
     check_steps(l.fixed, 0, l.fixed_size, bytes, names);
@@ -151,28 +95,26 @@ TEST_P(LayoutLint, TableIsConsistent) {
     // The header identifies the version as detect_version reads it.
     ASSERT_FALSE(l.fixed.empty());
     const step& first = l.fixed.front();
-    if (first.kind == codec::ident) {
-        EXPECT_EQ(first.arg, l.version);
-    } else {
-        ASSERT_EQ(first.kind, codec::const_uint);
-        unsigned char image[2] = {static_cast<unsigned char>(first.constant),
-                                  static_cast<unsigned char>(first.constant >> 8)};
-        EXPECT_EQ(detect_version(2, image), std::string(l.version));
-    }
+    ASSERT_TRUE(first.kind == codec::ident || first.kind == codec::version_number);
+    EXPECT_EQ(first.offset, 0u);
+    unsigned char header[16] = {};
+    ASSERT_TRUE(element_kind_of(first.kind).encode(first, version.version, header, {}, {}));
+    EXPECT_EQ(detect_version(first.width, header), std::string(version.version));
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryVersion, LayoutLint, ::testing::ValuesIn(all_layouts()), by_version());
+INSTANTIATE_TEST_SUITE_P(EveryVersion, LayoutLint, ::testing::ValuesIn(every_version()), by_version());
 
-TEST(VersionTable, SortedCompleteAndAgreeingWithTheLayouts) {
+TEST(VersionTable, SortedCompleteAndEachLayoutOnce) {
     auto table = efmts();
     ASSERT_EQ(table.size(), 13u);
-    ASSERT_EQ(all_layouts().size(), table.size());
+    std::set<const layout*> layouts;
     for (std::size_t i = 0; i < table.size(); ++i) {
         if (i > 0) {
             EXPECT_LT(table[i - 1].version, table[i].version);
         }
-        EXPECT_EQ(table[i].version, all_layouts()[i]->version);
         EXPECT_EQ(efmt_find(table[i].version), &table[i]);
+        ASSERT_NE(table[i].format, nullptr) << table[i].version;
+        EXPECT_TRUE(layouts.insert(table[i].format).second) << table[i].version << " shares another's layout";
     }
     EXPECT_EQ(efmt_find("2.3"), nullptr);
     EXPECT_EQ(efmt_find("1.0"), nullptr);

@@ -3,7 +3,7 @@
 // in (analog offsets and factors within the precision the module stores them with).
 #include "codec_harness.h"
 #include "config_gen.h"
-#include "gener/versions.h"
+#include "every_version.h"
 
 #include "param_name.h"
 
@@ -67,13 +67,12 @@ std::string first_difference(const std::string& a, const std::string& b) {
     return "";
 }
 
-class LayoutRoundTrip : public ::testing::TestWithParam<const layout*> {};
+class LayoutRoundTrip : public ::testing::TestWithParam<const efmt*> {};
 
 TEST_P(LayoutRoundTrip, EncodeDecodeEncodeIsStable) {
-    const layout& l = *GetParam();
     config_gen gen(20261212);
     for (int round = 0; round < 60; ++round) {
-        generated_config g = gen.make(l);
+        generated_config g = gen.make(*GetParam());
         SCOPED_TRACE("configuration " + std::to_string(round) + ":\n" + g.text);
         encode_result e1 = encode_text(g.text);
         ASSERT_TRUE(e1.ok) << e1.diag;
@@ -111,6 +110,6 @@ TEST_P(LayoutRoundTrip, EncodeDecodeEncodeIsStable) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryVersion, LayoutRoundTrip, ::testing::ValuesIn(all_layouts()), by_version());
+INSTANTIATE_TEST_SUITE_P(EveryVersion, LayoutRoundTrip, ::testing::ValuesIn(every_version()), by_version());
 
 } // namespace

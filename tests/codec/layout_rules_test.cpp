@@ -2,7 +2,6 @@
 // differences between versions, on literal bytes.
 #include "codec_harness.h"
 #include "config_gen.h"
-#include "gener/versions.h"
 #include "hex.h"
 #include "param_name.h"
 
@@ -15,9 +14,8 @@ namespace {
 using testsupport::hex;
 
 config_sections minimal(std::string_view version) {
-    for (const layout* l : all_layouts())
-        if (l->version == version)
-            return minimal_config(*l);
+    if (const efmt* e = efmt_find(version))
+        return minimal_config(*e);
     ADD_FAILURE() << "no layout " << version;
     return {};
 }
@@ -388,9 +386,9 @@ struct end_case {
     std::string version;
     config_sections config;
     bool fits;
-    std::string diag;        // when it does not fit
-    unsigned size;           // when it fits
-    unsigned last_byte_at;   // the byte the case is about, when it fits
+    std::string diag;      // when it does not fit
+    unsigned size;         // when it fits
+    unsigned last_byte_at; // the byte the case is about, when it fits
     unsigned char last_byte;
 };
 
@@ -454,11 +452,13 @@ TEST(CutAtPointerSlot, EveryFamily) {
         for (std::size_t n : {c.first_slot + 1, c.first_slot + 2, c.first_slot + 3}) {
             decode_result d = decode_image(image.substr(0, n));
             EXPECT_FALSE(d.ok) << c.version << " cut to " << n;
-            EXPECT_NE(d.diag.find("Binary file too short."), std::string::npos) << c.version << " cut to " << n;
+            EXPECT_NE(d.diag.find("Binary file too short."), std::string::npos)
+                << c.version << " cut to " << n;
         }
         // A cut that keeps half of the first slot reads its missing byte as zero.
         if (image[c.first_slot + 1] != '\0') {
-            EXPECT_NE(decode_image(image.substr(0, c.first_slot + 1)).diag.find("bad pointer"), std::string::npos)
+            EXPECT_NE(decode_image(image.substr(0, c.first_slot + 1)).diag.find("bad pointer"),
+                      std::string::npos)
                 << c.version;
         }
     }

@@ -136,12 +136,12 @@ TEST(Numbers, ToleranceDecimals) {
 }
 
 TEST(Numbers, MinMaxTakeSecondOnTies) {
-    EXPECT_EQ(ostrel::fmax(2, 1), 2);
-    EXPECT_EQ(ostrel::fmax(1, 2), 2);
-    EXPECT_EQ(ostrel::fmin(2, 1), 1);
-    EXPECT_EQ(ostrel::fmin(1, 2), 1);
-    EXPECT_TRUE(std::signbit(ostrel::fmax(0.0, -0.0)));
-    EXPECT_TRUE(std::signbit(ostrel::fmin(0.0, -0.0)));
+    EXPECT_EQ(ostrel::max_tie_second(2, 1), 2);
+    EXPECT_EQ(ostrel::max_tie_second(1, 2), 2);
+    EXPECT_EQ(ostrel::min_tie_second(2, 1), 1);
+    EXPECT_EQ(ostrel::min_tie_second(1, 2), 1);
+    EXPECT_TRUE(std::signbit(ostrel::max_tie_second(0.0, -0.0)));
+    EXPECT_TRUE(std::signbit(ostrel::min_tie_second(0.0, -0.0)));
 }
 
 TEST(Numbers, Undefined) {

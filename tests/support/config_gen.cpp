@@ -103,11 +103,12 @@ std::vector<std::string> config_gen::analog_values(const step& s) {
 std::vector<std::string> config_gen::step_values(const step& s) {
     switch (s.kind) {
     case codec::ident:
+    case codec::version_number:
     case codec::const_uint:
         return {};
     case codec::bitfield: {
         std::vector<std::string> v;
-        for (int i = 0; i < bitfield_values(std::string(s.arg).c_str()); ++i)
+        for (int i = 0; i < bitfield_values(s.arg); ++i)
             v.push_back(chance(50) ? "1" : "0");
         return v;
     }
@@ -143,7 +144,8 @@ std::vector<std::string> config_gen::step_values(const step& s) {
     return {};
 }
 
-generated_config config_gen::make(const layout& l) {
+generated_config config_gen::make(const efmt& version) {
+    const layout& l = *version.format;
     generated_config g;
     auto add = [&](const section_list& sl, const std::vector<std::string>& values, bool analog) {
         std::size_t k = 0;
@@ -186,7 +188,7 @@ generated_config config_gen::make(const layout& l) {
         g.sections.emplace_back(std::string(l.sender_list), senders);
     }
 
-    g.text = "[version]\n\"" + std::string(l.version) + "\"\n";
+    g.text = "[version]\n\"" + std::string(version.version) + "\"\n";
     for (const auto& [name, values] : g.sections) {
         g.text += "[" + name + "]\n";
         for (const std::string& v : values)
@@ -220,9 +222,10 @@ std::string config_sections::text() const {
     return t;
 }
 
-config_sections minimal_config(const layout& l) {
+config_sections minimal_config(const efmt& version) {
+    const layout& l = *version.format;
     config_sections c;
-    c.version = std::string(l.version);
+    c.version = std::string(version.version);
     auto add_steps = [&](std::span<const step> steps) {
         for (const step& s : steps) {
             section_list sl = expand_sections(s.sections);

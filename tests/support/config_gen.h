@@ -2,7 +2,8 @@
 // each section in the form the decoder writes them (analog values in engineering units).
 #pragma once
 
-#include "elements.h"
+#include "efmt.h"
+#include "element_codecs.h"
 #include "gener/layout.h"
 #include "layout_engine.h"
 
@@ -26,12 +27,12 @@ struct config_sections {
     config_sections& remove(const std::string& name);
     std::string text() const;
 };
-config_sections minimal_config(const ostrel::layout& l);
+config_sections minimal_config(const ostrel::efmt& version);
 
 class config_gen {
 public:
     explicit config_gen(unsigned seed) : rng_(seed) {}
-    generated_config make(const ostrel::layout& l);
+    generated_config make(const ostrel::efmt& version);
 
 private:
     int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }

@@ -9,7 +9,7 @@
 #include "guiFixture.h"
 #include "programFiles.h"
 
-#include "gener/versions.h"
+#include "efmt.h"
 #include "layout_engine.h"
 
 #include <QDir>
@@ -37,9 +37,12 @@ QSet<QString> layoutKeys(const ostrel::layout& l) {
 }
 
 // The version has definition files: every layout but the converter's sample format.
-bool shipped(const ostrel::layout& l) {
-    return programFiles::isPlainVersion(QString::fromLatin1(l.version.data(), qsizetype(l.version.size()))) &&
-           !l.version.starts_with("1.0.0.0");
+QString versionText(const ostrel::efmt& e) {
+    return QString::fromLatin1(e.version.data(), qsizetype(e.version.size()));
+}
+
+bool shipped(const ostrel::efmt& e) {
+    return programFiles::isPlainVersion(versionText(e)) && !e.sample;
 }
 
 struct Expected {
@@ -108,20 +111,16 @@ private slots:
 
 void DefinitionsTest::agreeWithTheLayouts_data() {
     QTest::addColumn<QString>("version");
-    for (const ostrel::layout* l : ostrel::all_layouts())
-        if (shipped(*l)) {
-            const QString version = QString::fromLatin1(l->version.data(), qsizetype(l->version.size()));
-            QTest::newRow(qPrintable(version)) << version;
-        }
+    for (const ostrel::efmt& e : ostrel::efmts())
+        if (shipped(e))
+            QTest::newRow(qPrintable(versionText(e))) << versionText(e);
 }
 
 void DefinitionsTest::agreeWithTheLayouts() {
     QFETCH(QString, version);
-    const ostrel::layout* layout = nullptr;
-    for (const ostrel::layout* l : ostrel::all_layouts())
-        if (QLatin1String(l->version.data(), qsizetype(l->version.size())) == version)
-            layout = l;
-    QVERIFY(layout);
+    const ostrel::efmt* row = ostrel::efmt_find(version.toStdString());
+    QVERIFY(row);
+    const ostrel::layout* layout = row->format;
 
     BoxRecorder boxes;
     frmProject editor;
@@ -154,9 +153,9 @@ void DefinitionsTest::agreeWithTheLayouts() {
 
 void DefinitionsTest::everyShippedFileHasALayout() {
     QStringList versions;
-    for (const ostrel::layout* l : ostrel::all_layouts())
-        if (shipped(*l))
-            versions << "e-" + QString::fromLatin1(l->version.data(), qsizetype(l->version.size()));
+    for (const ostrel::efmt& e : ostrel::efmts())
+        if (shipped(e))
+            versions << "e-" + versionText(e);
     const QDir dir(programFiles::definitionsDir());
     for (const QString& file : dir.entryList({"*.edf", "*.tdf"}, QDir::Files))
         QVERIFY2(versions.contains(QFileInfo(file).completeBaseName()), qPrintable(file + " belongs to no layout"));

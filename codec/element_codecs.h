@@ -11,16 +11,17 @@
 #include "util.h"
 
 #include <span>
+#include <string_view>
 
 namespace ostrel {
 
 using txt_span = std::span<const char* const>;
 using sym_span = std::span<const usym_t>;
 
-bool bitfield_encode(int nbin, unsigned char* out, txt_span txt, sym_span usym, const char* templ);
-bool bitfield_decode(int nbin, const unsigned char* in, sym_span usym, dec_writer& w, const char* templ);
+bool bitfield_encode(int nbin, unsigned char* out, txt_span txt, sym_span usym, std::string_view templ);
+bool bitfield_decode(int nbin, const unsigned char* in, sym_span usym, dec_writer& w, std::string_view templ);
 // Number of values a bit template takes.
-int bitfield_values(const char* templ);
+int bitfield_values(std::string_view templ);
 
 bool const_uint_encode(int nbin, unsigned char* out, unsigned long value);
 bool const_uint_decode(int nbin, const unsigned char* in, unsigned long value);
@@ -34,8 +35,9 @@ bool uint_decode(int nbin, const unsigned char* in, sym_span usym, dec_writer& w
 bool uint_bigendian_encode(int nbin, unsigned char* out, txt_span txt, sym_span usym);
 bool uint_bigendian_decode(int nbin, const unsigned char* in, sym_span usym, dec_writer& w);
 
-bool string_encode(int nbin, unsigned char* out, txt_span txt, sym_span usym, const char* charset);
-bool string_decode(int nbin, const unsigned char* in, sym_span usym, dec_writer& w, const char* charset);
+bool string_encode(int nbin, unsigned char* out, txt_span txt, sym_span usym, std::string_view charset_list);
+bool string_decode(int nbin, const unsigned char* in, sym_span usym, dec_writer& w,
+                   std::string_view charset_list);
 
 bool timer_const_encode(int nbin, unsigned char* out, txt_span txt, sym_span usym);
 bool timer_const_decode(int nbin, const unsigned char* in, sym_span usym, dec_writer& w);
