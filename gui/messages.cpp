@@ -40,11 +40,13 @@ void setResponder(Responder installed) {
     responder() = std::move(installed);
 }
 
-void error(QWidget* parent, const QString& text, const QString& detail) {
-    show(parent, {.kind = Kind::Critical,
-                  .title = QCoreApplication::translate("messages", "Error"),
-                  .text = text,
-                  .detail = detail});
+QMessageBox::StandardButton error(QWidget* parent, const QString& text, const QString& detail,
+                                  QMessageBox::StandardButtons buttons) {
+    return show(parent, {.kind = Kind::Critical,
+                         .title = QCoreApplication::translate("messages", "Error"),
+                         .text = text,
+                         .detail = detail,
+                         .buttons = buttons});
 }
 
 void warning(QWidget* parent, const QString& text, const QString& detail) {
@@ -54,8 +56,9 @@ void warning(QWidget* parent, const QString& text, const QString& detail) {
                   .detail = detail});
 }
 
-void information(QWidget* parent, const QString& title, const QString& text) {
-    show(parent, {.kind = Kind::Information, .title = title, .text = text});
+QMessageBox::StandardButton information(QWidget* parent, const QString& title, const QString& text,
+                                        QMessageBox::StandardButtons buttons) {
+    return show(parent, {.kind = Kind::Information, .title = title, .text = text, .buttons = buttons});
 }
 
 QMessageBox::StandardButton question(QWidget* parent, const QString& title, const QString& text,
@@ -112,8 +115,9 @@ std::optional<QString> askFileName(QWidget* parent, Kind kind, const QString& ca
             return std::nullopt;
         return answer.text;
     }
-    const QString chosen = kind == Kind::OpenFile ? QFileDialog::getOpenFileName(parent, caption, dir, filter)
-                                                  : QFileDialog::getSaveFileName(parent, caption, dir, filter);
+    const QString chosen = kind == Kind::OpenFile
+                               ? QFileDialog::getOpenFileName(parent, caption, dir, filter)
+                               : QFileDialog::getSaveFileName(parent, caption, dir, filter);
     if (chosen.isEmpty())
         return std::nullopt;
     return chosen;

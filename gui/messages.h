@@ -38,11 +38,13 @@ struct Answer {
 using Responder = std::function<Answer(const Box&)>;
 void setResponder(Responder responder);
 
-// A critical box titled "Error".
-void error(QWidget* parent, const QString& text, const QString& detail = {});
+// A critical box titled "Error"; with more buttons than OK it asks, and returns the answer.
+QMessageBox::StandardButton error(QWidget* parent, const QString& text, const QString& detail = {},
+                                  QMessageBox::StandardButtons buttons = QMessageBox::Ok);
 // A warning box titled "Warning".
 void warning(QWidget* parent, const QString& text, const QString& detail = {});
-void information(QWidget* parent, const QString& title, const QString& text);
+QMessageBox::StandardButton information(QWidget* parent, const QString& title, const QString& text,
+                                        QMessageBox::StandardButtons buttons = QMessageBox::Ok);
 QMessageBox::StandardButton question(QWidget* parent, const QString& title, const QString& text,
                                      QMessageBox::StandardButtons buttons = QMessageBox::Yes |
                                                                             QMessageBox::No);

@@ -62,6 +62,9 @@ if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
 Telvor: choose "Bench module" and press "Project" or "Emulation".
   Password of the bench: "$admin_password" (administrator) or "$user_password" (user).
   Passwords you keep in Telvor's settings are tried first.
+  In "Project": "read EEPROM" fills the form from the bench; change a phone number and press
+  "write EEPROM": the status box then says the configuration was written and verified, and the
+  bench's previous image is kept in $demo/backups/.
 Close Telvor to end the demo.
 EOT
     "$bin/telvor"

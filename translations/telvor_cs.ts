@@ -926,6 +926,120 @@
         <source>Second counter</source>
         <translation>Druhý čítač</translation>
     </message>
+    <message>
+        <source>Connection finished.</source>
+        <translation>Spojení ukončeno.</translation>
+    </message>
+    <message>
+        <source>Writing is disabled: the module&apos;s EEPROM version is unknown.</source>
+        <translation>Zápis je zakázán: verze EEPROM modulu je neznámá.</translation>
+    </message>
+    <message>
+        <source>The module reports the EEPROM version &quot;%1&quot;, which is not a version Telvor knows. Writing to this module is disabled; reading and testing stay available.</source>
+        <translation>Modul hlásí verzi EEPROM „%1“, kterou Telvor nezná. Zápis do tohoto modulu je zakázán; čtení a test zůstávají dostupné.</translation>
+    </message>
+    <message>
+        <source>Password needed</source>
+        <translation>Je třeba heslo</translation>
+    </message>
+    <message>
+        <source>Please select the password (3 characters at least).</source>
+        <translation>Zvolte prosím heslo (alespoň 3 znaky).</translation>
+    </message>
+    <message>
+        <source>Cannot read the encoded configuration %1: %2</source>
+        <translation>Nelze přečíst zakódovanou konfiguraci %1: %2</translation>
+    </message>
+    <message>
+        <source>The configuration was written, but it could not be verified.</source>
+        <translation>Konfigurace byla zapsána, ale nebylo možné ji ověřit.</translation>
+    </message>
+    <message>
+        <source>The configuration was written, but it could not be verified: the module did not send it back. Read the module to check what it holds.</source>
+        <translation>Konfigurace byla zapsána, ale nebylo možné ji ověřit: modul ji neposlal zpět. Přečtěte modul a zkontrolujte, co obsahuje.</translation>
+    </message>
+    <message>
+        <source>The configuration was written and verified.</source>
+        <translation>Konfigurace byla zapsána a ověřena.</translation>
+    </message>
+    <message>
+        <source>The configuration was written, but the module holds a different one.</source>
+        <translation>Konfigurace byla zapsána, ale modul obsahuje jinou.</translation>
+    </message>
+    <message numerus="yes">
+        <source>The module&apos;s configuration differs from the one written: %n byte(s) differ, the first at offset %1.</source>
+        <translation>
+            <numerusform>Konfigurace modulu se liší od zapsané: liší se %n bajt, první na pozici %1.</numerusform>
+            <numerusform>Konfigurace modulu se liší od zapsané: liší se %n bajty, první na pozici %1.</numerusform>
+            <numerusform>Konfigurace modulu se liší od zapsané: liší se %n bajtů, první na pozici %1.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Ostrel cannot decode the module&apos;s copy, so the settings concerned cannot be named.</source>
+        <translation>Ostrel nedokáže dekódovat kopii z modulu, takže dotčená nastavení nelze vyjmenovat.</translation>
+    </message>
+    <message>
+        <source>Settings whose values differ: %1.</source>
+        <translation>Nastavení s odlišnými hodnotami: %1.</translation>
+    </message>
+    <message>
+        <source>the module did not send its configuration</source>
+        <translation>modul neposlal svou konfiguraci</translation>
+    </message>
+    <message>
+        <source>The module&apos;s current configuration could not be kept as a backup: %1.
+Write the new configuration anyway? The module&apos;s previous configuration is then lost.</source>
+        <translation>Současnou konfiguraci modulu nebylo možné uložit jako zálohu: %1.
+Přesto zapsat novou konfiguraci? Předchozí konfigurace modulu se tím ztratí.</translation>
+    </message>
+    <message>
+        <source>Backup of the previous configuration: %1</source>
+        <translation>Záloha předchozí konfigurace: %1</translation>
+    </message>
+    <message>
+        <source>No backup of the module&apos;s previous configuration was kept.</source>
+        <translation>Záloha předchozí konfigurace modulu nebyla uložena.</translation>
+    </message>
+    <message>
+        <source>The module&apos;s previous configuration is kept in %1; write it back to restore the module.</source>
+        <translation>Předchozí konfigurace modulu je uložena v %1; jejím zapsáním modul obnovíte.</translation>
+    </message>
+    <message>
+        <source>Calibration</source>
+        <translation>Kalibrace</translation>
+    </message>
+    <message>
+        <source>Please connect input 0 to GND and press OK.</source>
+        <translation>Připojte prosím vstup 0 na GND a stiskněte OK.</translation>
+    </message>
+    <message>
+        <source>Calibration failed.</source>
+        <translation>Kalibrace selhala.</translation>
+    </message>
+    <message>
+        <source>Please connect all analog inputs to 8V power source and press OK.</source>
+        <translation>Připojte prosím všechny analogové vstupy ke zdroji 8 V a stiskněte OK.</translation>
+    </message>
+    <message>
+        <source>Calibration successful.</source>
+        <translation>Kalibrace proběhla úspěšně.</translation>
+    </message>
+    <message>
+        <source>No module is connected. Open the editor from the main window with a connection.</source>
+        <translation>Není připojen žádný modul. Otevřete editor z hlavního okna s připojením.</translation>
+    </message>
+    <message>
+        <source>Another operation on the module is still running. Wait for it to finish.</source>
+        <translation>S modulem stále probíhá jiná operace. Počkejte na její dokončení.</translation>
+    </message>
+    <message>
+        <source>Ostrel is still converting the configuration. Wait for it to finish, then try again.</source>
+        <translation>Ostrel stále převádí konfiguraci. Počkejte na dokončení a zkuste to znovu.</translation>
+    </message>
+    <message>
+        <source>Timeout error.</source>
+        <translation>Chyba: vypršel časový limit.</translation>
+    </message>
 </context>
 <context>
     <name>frmSettings</name>

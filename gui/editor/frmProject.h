@@ -142,6 +142,22 @@ private:
     bool fieldAllowed(const QWidget* widget) const;
     void checkResponseRange(std::size_t n);
 
+    // The module operations' own state and steps (frmProjectModule.cpp).
+    struct ModuleState;
+    ModuleState& moduleState();
+    int testModule();
+    bool moduleOperationAllowed(bool refuseWhileConverting);
+    void setModuleBusy(bool busy);
+    void updateModuleButtons();
+    void moduleCodecRunHandled(bool succeeded);
+    void writeBufferToModule();
+    void reportWriteDifference();
+    bool keepBackup();
+    bool readModuleImage(QByteArray& image);
+    QString backupLine();
+    QString backupAdvice();
+    ModuleState* moduleOps = nullptr; // a child object
+
     std::vector<FieldEntry> fields;
     std::vector<TabEntry> tabs;
 

@@ -47,7 +47,8 @@ BenchProcess::~BenchProcess() {
 }
 
 bool BenchProcess::start(const QStringList& arguments, const QString& program) {
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.setProcessChannelMode(captureReports ? QProcess::SeparateChannels
+                                                 : QProcess::ForwardedErrorChannel);
     process.start(program, arguments);
     const QDeadlineTimer deadline(StartWaitMs);
     while (!process.canReadLine()) {
@@ -66,6 +67,18 @@ bool BenchProcess::start(const QStringList& arguments, const QString& program) {
     else
         failure = QStringLiteral("unexpected first line from %1: %2").arg(program, line);
     return failure.isEmpty();
+}
+
+void BenchProcess::stop() {
+    reports();
+    process.kill();
+    process.waitForFinished(5000);
+}
+
+QString BenchProcess::reports() {
+    if (captureReports)
+        reported += QString::fromLocal8Bit(process.readAllStandardError());
+    return reported;
 }
 
 BenchLink::~BenchLink() {

@@ -39,6 +39,13 @@ public:
 
     // Starts the program with the arguments and waits for its first line; false with `failure` set.
     bool start(const QStringList& arguments, const QString& program = QStringLiteral(RUNO_BENCH_PATH));
+    // Ends the bench now, as a module that is switched off: its connection closes.
+    void stop();
+    // What the bench reported on its standard error so far (with captureReports set before start;
+    // otherwise its reports go to the test's own standard error).
+    QString reports();
+
+    bool captureReports = false;
 
     // The bench's process id, so that a test can pause it (SIGSTOP) like a module gone quiet.
     qint64 processId() const { return process.processId(); }
@@ -49,6 +56,7 @@ public:
 
 private:
     QProcess process;
+    QString reported;
 };
 
 class BenchLink {

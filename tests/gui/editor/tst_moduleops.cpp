@@ -1,0 +1,311 @@
+// The editor on a module: the connection test, the module operations refused while another runs,
+// the password rule before a write, calibration and a lost TCP connection,
+// against runo-bench over TCP loopback and a pseudo-terminal with the real ostrel.
+
+#include "MyEvent.h"
+#include "benchFixture.h"
+#include "editor/frmProject.h"
+#include "guiFixture.h"
+#include "ostrelRun.h"
+#include "runoServis.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTcpSocket>
+#include <QTextEdit>
+#include <QtTest>
+
+namespace {
+
+constexpr int LinkTimeoutMs = 1500;
+constexpr int WaitMs = 20000;
+const QString Example = QStringLiteral(RUNO_EXAMPLES_DIR "/pump-station-2.2.txt");
+const QString Station = QStringLiteral("Pump 3");
+
+// ostrel -e of a text, in the working directory; empty on failure.
+QByteArray encodeText(const QByteArray& text) {
+    QFile file(QStringLiteral("encode-in.txt"));
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+        return {};
+    file.close();
+    OstrelRun run;
+    QSignalSpy done(&run, &OstrelRun::finished);
+    if (!run.encode(file.fileName(), QStringLiteral("encode-out.qim")) || !done.wait(WaitMs) ||
+        !run.succeeded())
+        return {};
+    return fileBytes(QStringLiteral("encode-out.qim"));
+}
+
+QByteArray exampleText() {
+    QFile file(Example);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray padded(const QByteArray& image, int block) {
+    QByteArray result = image;
+    result.append((block - result.size() % block) % block, '\0');
+    return result;
+}
+
+} // namespace
+
+class tst_moduleops : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void connectionTest_data();
+    void connectionTest();
+    void firstTestAfterHandOver_data();
+    void firstTestAfterHandOver();
+    void unknownVersion();
+    void userLogin();
+    void shortPassword();
+    void refusedWhileBusy();
+    void calibration_data();
+    void calibration();
+    void tcpDisconnect();
+    void quietClose();
+
+private:
+    // Starts the bench with an EEPROM file holding `image` (none when null), opens the editor on
+    // it and hands the connection over; on TCP after a login with `password`.
+    bool openEditor(const QString& transport, const QByteArray& image, const QStringList& benchArguments,
+                    const QString& password = BenchAdminPassword);
+    QString shown() const { return editor->findChild<QTextEdit*>("teHW")->toPlainText(); }
+    QPushButton* button(const char* name) const { return editor->findChild<QPushButton*>(name); }
+    QLineEdit* field(const char* key) const { return editor->findChild<QLineEdit*>(key); }
+    // Waits until no module operation or conversion is going.
+    bool settled();
+
+    std::unique_ptr<Workspace> work;
+    std::unique_ptr<BoxRecorder> boxes;
+    std::unique_ptr<BenchLink> bench;
+    std::unique_ptr<frmProject> editor;
+    QString benchImage;
+    QByteArray example; // the example encoded
+};
+
+void tst_moduleops::init() {
+    work = std::make_unique<Workspace>();
+    boxes = std::make_unique<BoxRecorder>();
+    benchImage = work->path("bench-eeprom.qim");
+    example = encodeText(exampleText());
+    QVERIFY(!example.isEmpty());
+}
+
+void tst_moduleops::cleanup() {
+    editor.reset(); // before the link it points to
+    bench.reset();
+    boxes.reset();
+    work.reset();
+}
+
+bool tst_moduleops::openEditor(const QString& transport, const QByteArray& image,
+                               const QStringList& benchArguments, const QString& password) {
+    if (!image.isNull() && !writeFileBytes(benchImage, image))
+        return false;
+    bench = std::make_unique<BenchLink>();
+    bench->bench.captureReports = true;
+    if (!bench->open(transport, QStringList{"--image", benchImage} + benchArguments, LinkTimeoutMs)) {
+        qWarning() << bench->failure;
+        return false;
+    }
+    int level = 0;
+    if (transport == "tcp" && (level = bench->link->login(password)) < 0)
+        return false;
+    editor = std::make_unique<frmProject>();
+    bench->link->receiver = editor.get();
+    editor->show();
+    editor->setCommParam(bench->link->protocol, bench->link.get(), Station,
+                         qobject_cast<QTcpSocket*>(bench->device.get()), password, level);
+    return true;
+}
+
+bool tst_moduleops::settled() {
+    return QTest::qWaitFor([&] { return button("btnReadEEPROM")->isEnabled() && !editor->codecRunning(); },
+                           WaitMs);
+}
+
+void tst_moduleops::connectionTest_data() {
+    QTest::addColumn<QString>("transport");
+    QTest::addColumn<QString>("version");
+    for (const QString transport : {"serial", "tcp"})
+        for (const QString version : {"2.2", "2.0", "1.4"})
+            QTest::addRow("%s, %s", qPrintable(transport), qPrintable(version)) << transport << version;
+}
+
+void tst_moduleops::connectionTest() {
+    QFETCH(QString, transport);
+    QFETCH(QString, version);
+    QVERIFY(openEditor(transport, example, {"--eeprom-version", version, "--model", "Runo <b>bench</b>"}));
+    QCOMPARE(editor->TestConnection(), 0);
+    // The module's texts stay plain text, markup and all.
+    QCOMPARE(shown(), "Model: Runo <b>bench</b>\nFirmware version: 2.1\nEEPROM version: " + version);
+    QCOMPARE(frmProject::eepromVersion, version);
+    QCOMPARE(editor->windowTitle(), "Project, " + Station);
+    QVERIFY(button("btnWriteEEPROM")->isEnabled());
+    QCOMPARE(boxes->boxTexts(), QStringList());
+}
+
+void tst_moduleops::firstTestAfterHandOver_data() {
+    QTest::addColumn<QString>("transport");
+    QTest::addColumn<int>("notBeforeMs");
+    QTest::newRow("serial, after 250 ms") << "serial" << 150;
+    QTest::newRow("tcp, after 5000 ms") << "tcp" << 4500;
+}
+
+void tst_moduleops::firstTestAfterHandOver() {
+    QFETCH(QString, transport);
+    QFETCH(int, notBeforeMs);
+    QVERIFY(openEditor(transport, example, {}));
+    QElapsedTimer clock;
+    clock.start();
+    QTRY_VERIFY_WITH_TIMEOUT(shown().startsWith("Model: Runo bench"), 10000);
+    QVERIFY2(clock.elapsed() >= notBeforeMs, qPrintable(QString::number(clock.elapsed())));
+}
+
+void tst_moduleops::unknownVersion() {
+    QVERIFY(openEditor("serial", example, {"--eeprom-version", "../../x"}));
+    frmProject::eepromVersion = "2.2";
+    QCOMPARE(editor->TestConnection(), 0);
+    QCOMPARE(boxes->boxes.size(), 1);
+    QCOMPARE(boxes->boxes[0].kind, messages::Kind::Warning);
+    QVERIFY2(boxes->boxes[0].text.contains("\"../../x\""), qPrintable(boxes->boxes[0].text));
+    QVERIFY(shown().endsWith("Writing is disabled: the module's EEPROM version is unknown."));
+    QVERIFY(!button("btnWriteEEPROM")->isEnabled());
+    QVERIFY(button("btnReadEEPROM")->isEnabled());
+    QCOMPARE(frmProject::eepromVersion, QStringLiteral("2.2")); // no definition file named by it
+    editor->WriteEEPROM_runo();
+    QCOMPARE(fileBytes(benchImage), example);
+}
+
+void tst_moduleops::userLogin() {
+    QVERIFY(openEditor("tcp", example, {}, BenchUserPassword));
+    QVERIFY(!button("btnWriteEEPROM")->isEnabled());
+    QCOMPARE(editor->TestConnection(), 0);
+    QVERIFY(!button("btnWriteEEPROM")->isEnabled());
+    QVERIFY(button("btnReadEEPROM")->isEnabled());
+    QVERIFY(button("btnTestConnection")->isEnabled());
+    field("heslo")->setText("Pumpa7");
+    editor->WriteEEPROM_runo(); // as if the disabled button were pressed
+    QVERIFY(settled());
+    QVERIFY(!bench->bench.reports().contains("write"));
+    editor->ReadEEPROM_runo();
+    QVERIFY(settled());
+    QTRY_VERIFY(bench->bench.reports().contains("runo-bench: read,"));
+    QCOMPARE(fileBytes(".buffer.qim"), padded(example, 128));
+    QCOMPARE(boxes->boxTexts(), QStringList());
+}
+
+// Nothing reaches the module or ".buffer.qim" before the password rule is met.
+void tst_moduleops::shortPassword() {
+    QVERIFY(openEditor("serial", example, {}));
+    QTRY_VERIFY(shown().startsWith("Model: "));
+    QVERIFY(work->writeFile(".buffer.qim", "earlier image"));
+    field("heslo")->setText("ab");
+    editor->WriteEEPROM_runo();
+    QCOMPARE(boxes->boxes.size(), 1);
+    QCOMPARE(boxes->boxes[0].kind, messages::Kind::Information);
+    QCOMPARE(boxes->boxes[0].title, QStringLiteral("Password needed"));
+    QCOMPARE(boxes->boxes[0].text, QStringLiteral("Please select the password (3 characters at least)."));
+    QCOMPARE(work->readFile(".buffer.qim"), QByteArray("earlier image"));
+    QVERIFY(!QFileInfo::exists("backups"));
+    QCOMPARE(fileBytes(benchImage), example);
+    QVERIFY(settled());
+    QVERIFY(!bench->bench.reports().contains("write"));
+}
+
+// The link runs one exchange at a time: while a read goes on, the buttons are disabled and a
+// second operation is refused.
+void tst_moduleops::refusedWhileBusy() {
+    QVERIFY(openEditor("serial", example, {"--byte-delay", "2"}));
+    QTRY_VERIFY_WITH_TIMEOUT(shown().startsWith("Model: "), 5000);
+    QStringList disabled;
+    QTimer::singleShot(300, editor.get(), [&] {
+        for (const char* name : {"btnTestConnection", "btnReadEEPROM", "btnWriteEEPROM", "btnCalib"})
+            if (!button(name)->isEnabled())
+                disabled << name;
+        editor->WriteEEPROM_runo();
+        editor->TestConnection();
+    });
+    editor->ReadEEPROM_runo();
+    QVERIFY(settled());
+    QCOMPARE(disabled, (QStringList{"btnTestConnection", "btnReadEEPROM", "btnWriteEEPROM", "btnCalib"}));
+    const QString refusal = "Another operation on the module is still running. Wait for it to finish.";
+    QCOMPARE(boxes->boxTexts(), (QStringList{refusal, refusal}));
+    QVERIFY(button("btnWriteEEPROM")->isEnabled());
+    QCOMPARE(fileBytes(".buffer.qim"), example);
+}
+
+void tst_moduleops::calibration_data() {
+    QTest::addColumn<QStringList>("benchArguments");
+    QTest::addColumn<QList<int>>("answers"); // to the two prompts
+    QTest::addColumn<QStringList>("texts");  // of the boxes shown, the first prompt first
+    QTest::addColumn<QStringList>("steps");  // as the bench reports them
+
+    const QString zero = "Please connect input 0 to GND and press OK.";
+    const QString gain = "Please connect all analog inputs to 8V power source and press OK.";
+    QTest::newRow("acknowledged") << QStringList() << QList<int>{QMessageBox::Ok, QMessageBox::Ok}
+                                  << QStringList{zero, gain, "Calibration successful."}
+                                  << QStringList{"zero step", "gain step"};
+    QTest::newRow("refused") << QStringList{"--refuse-calibration"} << QList<int>{QMessageBox::Ok}
+                             << QStringList{zero, "Calibration failed."} << QStringList{"zero step refused"};
+    QTest::newRow("second prompt cancelled")
+        << QStringList() << QList<int>{QMessageBox::Ok, QMessageBox::Cancel} << QStringList{zero, gain}
+        << QStringList{"zero step"};
+    QTest::newRow("first prompt cancelled")
+        << QStringList() << QList<int>{QMessageBox::Cancel} << QStringList{zero} << QStringList();
+}
+
+void tst_moduleops::calibration() {
+    QFETCH(QStringList, benchArguments);
+    QFETCH(QList<int>, answers);
+    QFETCH(QStringList, texts);
+    QFETCH(QStringList, steps);
+
+    // 2.1 has the analog inputs' page, where the button is.
+    QVERIFY(openEditor("serial", example, QStringList{"--eeprom-version", "2.1"} + benchArguments));
+    QTRY_VERIFY(shown().startsWith("Model: "));
+    for (const int answer : answers)
+        boxes->answer(QMessageBox::StandardButton(answer));
+    button("btnCalib")->click();
+    QCOMPARE(boxes->boxTexts(), texts);
+    QCOMPARE(boxes->boxes[0].title, QStringLiteral("Calibration"));
+    QCOMPARE(boxes->boxes[0].buttons, QMessageBox::Ok | QMessageBox::Cancel);
+    QVERIFY(button("btnCalib")->isEnabled());
+
+    // What reached the bench: its reports come in order, one line per calibration command.
+    QStringList seen;
+    QTest::qWait(200);
+    for (const QString& line : bench->bench.reports().split('\n'))
+        if (line.startsWith("runo-bench: calibration, "))
+            seen << line.mid(QStringLiteral("runo-bench: calibration, ").size());
+    QCOMPARE(seen, steps);
+}
+
+void tst_moduleops::tcpDisconnect() {
+    QVERIFY(openEditor("tcp", example, {}));
+    QCOMPARE(editor->TestConnection(), 0);
+    bench->bench.stop();
+    QTRY_VERIFY(!editor->isVisible());
+    QCOMPARE(boxes->boxTexts(), QStringList{"Connection finished."});
+    QCOMPARE(boxes->boxes[0].title, QStringLiteral("Error"));
+}
+
+void tst_moduleops::quietClose() {
+    QVERIFY(openEditor("tcp", example, {}));
+    QCOMPARE(editor->TestConnection(), 0);
+    editor->close();
+    bench->device->close(); // as the main window does after the editor's run
+    bench->bench.stop();
+    QTest::qWait(100);
+    QCOMPARE(boxes->boxTexts(), QStringList());
+}
+
+QTEST_MAIN(tst_moduleops)
+#include "tst_moduleops.moc"
