@@ -57,6 +57,7 @@ struct frmProject::ModuleState : QObject {
     bool busy = false;
     Awaiting awaiting = Awaiting::Nothing;
     bool versionWritable = true; // the module's version may select definition files and be written
+    bool tested = false;         // the module has answered a connection test
     QString model;
     QString backupPath; // the module's image before the first write, once kept
     QByteArray sent;    // the image of the last write, for the read-back check
@@ -101,8 +102,9 @@ void frmProject::socketDisconnected() {
 }
 
 void frmProject::timerConnectionExpired() {
-    // The technician may have started an operation first; it tests the connection itself.
-    if (!runoService || moduleState().busy || codecRunning())
+    // The technician may have started an operation first: it tested the connection itself, and a
+    // late test would replace its result in the status box.
+    if (!runoService || moduleState().busy || moduleState().tested || codecRunning())
         return;
     setModuleBusy(true);
     testModule();
@@ -126,6 +128,7 @@ int frmProject::testModule() {
     if (runoService->readVersion(firmware, eeprom, model) != 0)
         return -1;
     state.model = model;
+    state.tested = true;
     // The module's texts are shown as they are, never as markup.
     QString shown = tr("Model: ") + model + QLatin1Char('\n') + tr("Firmware version: ") + firmware +
                     QLatin1Char('\n') + tr("EEPROM version: ") + eeprom;
