@@ -14,6 +14,7 @@
 
 #include <QCloseEvent>
 #include <QDebug>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QProgressDialog>
@@ -45,7 +46,8 @@ void frmMain::about() {
     messages::about(this, tr("About Telvor"),
                     tr("Version 2.1.0") + QLatin1Char('\n') +
                         tr("Configuration, live I/O and modem simulation for the Runo GSM module.") +
-                        QLatin1Char('\n') + tr("Made by the Runo tools team."));
+                        QLatin1Char('\n') + tr("Made by the Runo tools team.") + QLatin1Char('\n') +
+                        tr("Working folder: %1").arg(QDir::toNativeSeparators(QDir::currentPath())));
 }
 
 void frmMain::aboutQt() {

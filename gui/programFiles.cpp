@@ -3,9 +3,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLoggingCategory>
 
 namespace programFiles {
 namespace {
+
+Q_LOGGING_CATEGORY(lcFiles, "telvor.files", QtWarningMsg)
 
 // The first of "<program dir>/<besideName>" and "<program dir>/../share/telvor/<installedName>"
 // that exists; the first when neither does, so that a message names where it was looked for.
@@ -66,6 +69,22 @@ QString definitionFile(const QString& version, const QString& suffix) {
     if (!isPlainVersion(version))
         return {};
     return definitionsDir() + QStringLiteral("/e-") + version + suffix;
+}
+
+void traceLocations() {
+    const QString ostrel = ostrelProgram();
+    const QString definitions = definitionsDir();
+    qCInfo(lcFiles).noquote() << "ostrel:" << ostrel;
+    qCInfo(lcFiles).noquote() << "definitions:" << definitions;
+    qCInfo(lcFiles).noquote() << "translations:" << translationsDir();
+    qCInfo(lcFiles).noquote() << "working folder:" << QDir::currentPath();
+    if (!QFileInfo(ostrel).isExecutable())
+        qCWarning(lcFiles).noquote()
+            << "the converter" << ostrel
+            << "is missing: the editor and the live I/O window cannot convert images";
+    if (!QFileInfo(definitions).isDir())
+        qCWarning(lcFiles).noquote() << "the definition files" << definitions
+                                     << "are missing: the editor cannot show a module's fields";
 }
 
 } // namespace programFiles

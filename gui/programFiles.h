@@ -2,7 +2,8 @@
 
 // Where Telvor finds the files it ships with: beside its own program first (a build folder, or
 // the shipped folder layout), then in the installed layout under its program's prefix
-// (<prefix>/bin/telvor with <prefix>/share/telvor/). Working files stay in the working directory.
+// (<prefix>/bin/telvor with <prefix>/bin/ostrel and <prefix>/share/telvor/). Working files stay in
+// the working directory.
 
 #include <QString>
 
@@ -26,5 +27,10 @@ bool isPlainVersion(const QString& version);
 
 // "<definitionsDir>/e-<version><suffix>", or empty when the version is not plain.
 QString definitionFile(const QString& version, const QString& suffix);
+
+// Traces where the shipped files were found and the working folder (logging category
+// "telvor.files", info level), and warns when the converter or the definition files are missing,
+// so that a broken installation shows at start, not at the first conversion.
+void traceLocations();
 
 } // namespace programFiles

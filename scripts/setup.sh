@@ -15,6 +15,11 @@ packages=(
   dbus gnome-keyring socat libcrypto++-utils perl libencode-perl
   # real windows and screenshots
   xvfb xauth
+  # installing and packaging: the screenshots (X platform plugin, buttons found over the
+  # accessibility bus, clicked with xdotool, saved by ImageMagick) and Debian's checkers of the
+  # desktop entry, the metadata, the manual pages and the package
+  qt6-qpa-plugins at-spi2-core python3-pyatspi gir1.2-atspi-2.0 xdotool imagemagick
+  desktop-file-utils appstream man-db lintian dpkg-dev
   # real SMS tools that test the modem responder
   gammu smstools
 )

@@ -441,6 +441,10 @@
         <source>Enter password</source>
         <translation>Zadejte heslo</translation>
     </message>
+    <message>
+        <source>Working folder: %1</source>
+        <translation>Pracovní složka: %1</translation>
+    </message>
 </context>
 <context>
     <name>frmNewSMS</name>
@@ -1327,6 +1331,13 @@ Přesto zapsat novou konfiguraci? Předchozí konfigurace modulu se tím ztratí
     </message>
 </context>
 <context>
+    <name>main</name>
+    <message>
+        <source>Telvor cannot work in the folder %1. Choose another folder with --workdir DIR, or fix the folder&apos;s permissions.</source>
+        <translation>Telvor nemůže pracovat ve složce %1. Zvolte jinou složku pomocí --workdir SLOŽKA, nebo opravte oprávnění složky.</translation>
+    </message>
+</context>
+<context>
     <name>messages</name>
     <message>
         <source>Error</source>
@@ -1467,6 +1478,55 @@ Přesto zapsat novou konfiguraci? Předchozí konfigurace modulu se tím ztratí
     <message>
         <source>The serial line failed: %1. Close the window and check the connection to the module.</source>
         <translation>Sériová linka selhala: %1. Zavřete okno a zkontrolujte připojení k modulu.</translation>
+    </message>
+</context>
+<context>
+    <name>workingFolder</name>
+    <message>
+        <source>--workdir= needs a folder; give --workdir alone for your data folder.</source>
+        <translation>--workdir= vyžaduje složku; samotné --workdir zvolí vaši datovou složku.</translation>
+    </message>
+    <message>
+        <source>Unknown argument &quot;%1&quot;.</source>
+        <translation>Neznámý argument „%1“.</translation>
+    </message>
+    <message>
+        <source>Usage: telvor [--workdir [DIR]]
+
+Configures, tests and exercises Runo GSM modules.
+
+  --workdir DIR  keep the node file and the working files in DIR (created when missing)
+  --workdir      the same in your data folder, %1
+  --help         show this text
+
+Without --workdir, Telvor works in the current directory.
+</source>
+        <translation>Použití: telvor [--workdir [SLOŽKA]]
+
+Konfiguruje, zkouší a simuluje GSM moduly Runo.
+
+  --workdir SLOŽKA  soubor uzlů a pracovní soubory ve SLOŽCE (chybějící se vytvoří)
+  --workdir         totéž ve vaší datové složce, %1
+  --help            zobrazí tento text
+
+Bez --workdir pracuje Telvor v aktuálním adresáři.
+</translation>
+    </message>
+    <message>
+        <source>The folder could not be created.</source>
+        <translation>Složku se nepodařilo vytvořit.</translation>
+    </message>
+    <message>
+        <source>The folder was created, but it could not be made private to its owner.</source>
+        <translation>Složka byla vytvořena, ale nepodařilo se ji zpřístupnit jen jejímu vlastníkovi.</translation>
+    </message>
+    <message>
+        <source>It is a file, not a folder.</source>
+        <translation>Je to soubor, ne složka.</translation>
+    </message>
+    <message>
+        <source>Telvor may not enter the folder.</source>
+        <translation>Telvor nemá přístup do složky.</translation>
     </message>
 </context>
 </TS>

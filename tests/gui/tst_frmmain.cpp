@@ -325,8 +325,10 @@ void MainWindowTest::aboutBoxes() {
     QCOMPARE(boxes->boxes[0].kind, messages::Kind::About);
     QCOMPARE(boxes->boxes[0].title, QStringLiteral("About Telvor"));
     const QStringList lines = boxes->boxes[0].text.split('\n');
-    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.size(), 4);
     QCOMPARE(lines[0], QStringLiteral("Version 2.1.0"));
+    // The box names the folder that holds the node file and the working files.
+    QCOMPARE(lines[3], QStringLiteral("Working folder: ") + QDir::currentPath());
     QCOMPARE(boxes->boxes[1].kind, messages::Kind::AboutQt);
 }
 
