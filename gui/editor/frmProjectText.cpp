@@ -277,6 +277,8 @@ void frmProject::startCodec(RunKind kind, const QString& imageFile) {
         codecProcess->encode(textFile, imageFile);
     else
         codecProcess->decode(imageFile, textFile);
+    // A module operation would reuse the working files under this run: its buttons wait for it.
+    updateModuleButtons();
 }
 
 void frmProject::QimCodingFinished() {

@@ -1,5 +1,5 @@
-// The editor on a module: the connection test, the module operations refused while another runs,
-// the password rule before a write, calibration and a lost TCP connection,
+// The editor on a module: the connection test, reading the module into the form, writing the form
+// back with a backup first and a read-back check after, calibration and a lost TCP connection,
 // against runo-bench over TCP loopback and a pseudo-terminal with the real ostrel.
 
 #include "MyEvent.h"
@@ -32,8 +32,7 @@ QByteArray encodeText(const QByteArray& text) {
     file.close();
     OstrelRun run;
     QSignalSpy done(&run, &OstrelRun::finished);
-    if (!run.encode(file.fileName(), QStringLiteral("encode-out.qim")) || !done.wait(WaitMs) ||
-        !run.succeeded())
+    if (!run.encode(file.fileName(), QStringLiteral("encode-out.qim")) || !done.wait(WaitMs) || !run.succeeded())
         return {};
     return fileBytes(QStringLiteral("encode-out.qim"));
 }
@@ -65,6 +64,14 @@ private slots:
     void unknownVersion();
     void userLogin();
     void shortPassword();
+    void readIntoForm_data();
+    void readIntoForm();
+    void writeVerified_data();
+    void writeVerified();
+    void backupFails();
+    void corruptedWrite();
+    void silentReadBack();
+    void refusedWhileConverting();
     void refusedWhileBusy();
     void calibration_data();
     void calibration();
@@ -79,6 +86,8 @@ private:
     QString shown() const { return editor->findChild<QTextEdit*>("teHW")->toPlainText(); }
     QPushButton* button(const char* name) const { return editor->findChild<QPushButton*>(name); }
     QLineEdit* field(const char* key) const { return editor->findChild<QLineEdit*>(key); }
+    // Runs the module read and waits until the form is filled.
+    bool readModule();
     // Waits until no module operation or conversion is going.
     bool settled();
 
@@ -105,8 +114,8 @@ void tst_moduleops::cleanup() {
     work.reset();
 }
 
-bool tst_moduleops::openEditor(const QString& transport, const QByteArray& image,
-                               const QStringList& benchArguments, const QString& password) {
+bool tst_moduleops::openEditor(const QString& transport, const QByteArray& image, const QStringList& benchArguments,
+                               const QString& password) {
     if (!image.isNull() && !writeFileBytes(benchImage, image))
         return false;
     bench = std::make_unique<BenchLink>();
@@ -127,8 +136,13 @@ bool tst_moduleops::openEditor(const QString& transport, const QByteArray& image
 }
 
 bool tst_moduleops::settled() {
-    return QTest::qWaitFor([&] { return button("btnReadEEPROM")->isEnabled() && !editor->codecRunning(); },
-                           WaitMs);
+    return QTest::qWaitFor([&] { return button("btnReadEEPROM")->isEnabled() && !editor->codecRunning(); }, WaitMs);
+}
+
+bool tst_moduleops::readModule() {
+    QSignalSpy handled(editor.get(), &frmProject::codecRunHandled);
+    editor->ReadEEPROM_runo();
+    return handled.wait(WaitMs) && handled.first().first().toBool() && settled();
 }
 
 void tst_moduleops::connectionTest_data() {
@@ -220,6 +234,146 @@ void tst_moduleops::shortPassword() {
     QVERIFY(!bench->bench.reports().contains("write"));
 }
 
+void tst_moduleops::readIntoForm_data() {
+    QTest::addColumn<QString>("transport");
+    QTest::newRow("serial") << "serial";
+    QTest::newRow("tcp") << "tcp";
+}
+
+void tst_moduleops::readIntoForm() {
+    QFETCH(QString, transport);
+    QVERIFY(openEditor(transport, example, {}));
+    QVERIFY(readModule());
+    QCOMPARE(field("heslo")->text(), QStringLiteral("Pumpa7"));
+    QCOMPARE(frmProject::eepromVersion, QStringLiteral("2.2"));
+    QCOMPARE(boxes->boxTexts(), QStringList());
+}
+
+void tst_moduleops::writeVerified_data() {
+    QTest::addColumn<QString>("transport");
+    QTest::addColumn<int>("block");
+    QTest::newRow("serial") << "serial" << 2;
+    QTest::newRow("tcp") << "tcp" << 128;
+}
+
+void tst_moduleops::writeVerified() {
+    QFETCH(QString, transport);
+    QFETCH(int, block);
+    QVERIFY(openEditor(transport, example, {}));
+    QVERIFY(readModule());
+    const QString phone = field("phone0")->text();
+    QVERIFY(!phone.isEmpty());
+    field("phone0")->setText("+420777000111");
+
+    editor->WriteEEPROM_runo();
+    QVERIFY(settled());
+    QCOMPARE(boxes->boxTexts(), QStringList());
+    const QByteArray expected = encodeText(exampleText().replace(phone.toUtf8(), "+420777000111"));
+    QVERIFY(!expected.isEmpty());
+    QCOMPARE(fileBytes(benchImage), padded(expected, block));
+
+    const QStringList backups = QDir("backups").entryList(QDir::Files);
+    QCOMPARE(backups.size(), 1);
+    QVERIFY2(QRegularExpression("^Pump_3-Runo_bench-2\\.2-\\d{8}T\\d{6}Z\\.qim$").match(backups[0]).hasMatch(),
+             qPrintable(backups[0]));
+    QCOMPARE(fileBytes("backups/" + backups[0]), padded(example, block));
+    QCOMPARE(QFileInfo("backups/" + backups[0]).permissions() & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
+             QFile::Permissions());
+    QCOMPARE(shown(), "The configuration was written and verified.\nBackup of the previous configuration: backups/" +
+                          backups[0]);
+
+    // A second write in the same editor keeps no second backup.
+    field("phone0")->setText(phone);
+    editor->WriteEEPROM_runo();
+    QVERIFY(settled());
+    QCOMPARE(QDir("backups").entryList(QDir::Files).size(), 1);
+    QCOMPARE(fileBytes(benchImage), padded(example, block));
+    QVERIFY(shown().startsWith("The configuration was written and verified."));
+}
+
+// The backup cannot be kept: the technician is asked, and "No" leaves the module untouched.
+void tst_moduleops::backupFails() {
+    QVERIFY(openEditor("serial", example, {}));
+    QVERIFY(readModule());
+    QVERIFY(work->writeFile("backups", "a file in the way"));
+    field("phone0")->setText("+420777000111");
+    boxes->answer(QMessageBox::No);
+    editor->WriteEEPROM_runo();
+    QVERIFY(settled());
+    QCOMPARE(boxes->boxes.size(), 1);
+    QCOMPARE(boxes->boxes[0].kind, messages::Kind::Critical);
+    QCOMPARE(boxes->boxes[0].buttons, QMessageBox::Yes | QMessageBox::No);
+    QVERIFY2(boxes->boxes[0].text.startsWith("The module's current configuration could not be kept as a backup: "
+                                             "Cannot create the folder"),
+             qPrintable(boxes->boxes[0].text));
+    QCOMPARE(fileBytes(benchImage), example);
+
+    boxes->answer(QMessageBox::Yes); // write anyway
+    editor->WriteEEPROM_runo();
+    QVERIFY(settled());
+    QCOMPARE(boxes->boxes.size(), 2);
+    QCOMPARE(shown(), QStringLiteral("The configuration was written and verified."));
+    QVERIFY(fileBytes(benchImage) != example);
+}
+
+void tst_moduleops::corruptedWrite() {
+    // The bench keeps the password's first letter inverted.
+    const int offset = int(example.indexOf("Pumpa7"));
+    QVERIFY(offset > 0);
+    QVERIFY(openEditor("tcp", example, {"--corrupt-after-write", QString::number(offset)}));
+    QVERIFY(readModule());
+    editor->WriteEEPROM_runo();
+    QVERIFY(settled());
+    const QStringList backups = QDir("backups").entryList(QDir::Files);
+    QCOMPARE(backups.size(), 1);
+    QCOMPARE(boxes->boxTexts(),
+             QStringList{QString("The module's configuration differs from the one written: 1 byte(s) differ, the "
+                                 "first at offset %1.\nSettings whose values differ: heslo.\nThe module's previous "
+                                 "configuration is kept in backups/%2; write it back to restore the module.")
+                             .arg(offset)
+                             .arg(backups[0])});
+    QVERIFY(shown().startsWith("The configuration was written, but the module holds a different one."));
+}
+
+// The module takes the write and then falls silent: the write is reported as not verified.
+void tst_moduleops::silentReadBack() {
+    // On a serial line the bench sends: three version replies (the first test, the read's and the
+    // write's), the read and the backup's read (a 3-byte header and the image each), then ">" for
+    // the write command, one ">" per word and the closing carriage return.
+    const QByteArray version = "firmware-version: 2.1\reeprom-version: 2.2\rmodel: Runo bench\r\r";
+    const qsizetype image = padded(example, 2).size();
+    const qsizetype beforeReadBack = 3 * version.size() + 2 * (3 + image) + 1 + image / 2 + 1;
+    QVERIFY(openEditor("serial", example, {"--silent-after", QString::number(beforeReadBack)}));
+    QTRY_VERIFY(shown().startsWith("Model: "));
+    QVERIFY(readModule());
+    editor->WriteEEPROM_runo();
+    QVERIFY(settled());
+    QCOMPARE(boxes->boxTexts().size(), 1);
+    QVERIFY2(boxes->boxTexts()[0].startsWith("The configuration was written, but it could not be verified"),
+             qPrintable(boxes->boxTexts()[0]));
+    QVERIFY(boxes->boxTexts()[0].contains("kept in backups/"));
+    QVERIFY(shown().startsWith("The configuration was written, but it could not be verified."));
+    QVERIFY(bench->bench.reports().contains("kept"));
+}
+
+// A module read while ostrel converts would overwrite ".buffer.qim" under it: refused.
+void tst_moduleops::refusedWhileConverting() {
+    QVERIFY(openEditor("serial", example, {}));
+    QTRY_VERIFY(shown().startsWith("Model: "));
+    QVERIFY(work->writeFile("saved.qim", example));
+    editor->ReadAndTranslateQimFile("saved.qim");
+    QVERIFY(editor->codecRunning());
+    QVERIFY(!button("btnReadEEPROM")->isEnabled());
+    QVERIFY(!button("btnWriteEEPROM")->isEnabled());
+    QVERIFY(!button("btnCalib")->isEnabled());
+    editor->ReadEEPROM_runo();
+    QCOMPARE(boxes->boxTexts(), QStringList{"Ostrel is still converting the configuration. Wait for it to finish, "
+                                            "then try again."});
+    QVERIFY(settled());
+    QVERIFY(button("btnWriteEEPROM")->isEnabled());
+    QVERIFY(!bench->bench.reports().contains("read,"));
+}
+
 // The link runs one exchange at a time: while a read goes on, the buttons are disabled and a
 // second operation is refused.
 void tst_moduleops::refusedWhileBusy() {
@@ -245,7 +399,7 @@ void tst_moduleops::refusedWhileBusy() {
 void tst_moduleops::calibration_data() {
     QTest::addColumn<QStringList>("benchArguments");
     QTest::addColumn<QList<int>>("answers"); // to the two prompts
-    QTest::addColumn<QStringList>("texts");  // of the boxes shown, the first prompt first
+    QTest::addColumn<QStringList>("texts"); // of the boxes shown, the first prompt first
     QTest::addColumn<QStringList>("steps");  // as the bench reports them
 
     const QString zero = "Please connect input 0 to GND and press OK.";
@@ -255,11 +409,10 @@ void tst_moduleops::calibration_data() {
                                   << QStringList{"zero step", "gain step"};
     QTest::newRow("refused") << QStringList{"--refuse-calibration"} << QList<int>{QMessageBox::Ok}
                              << QStringList{zero, "Calibration failed."} << QStringList{"zero step refused"};
-    QTest::newRow("second prompt cancelled")
-        << QStringList() << QList<int>{QMessageBox::Ok, QMessageBox::Cancel} << QStringList{zero, gain}
-        << QStringList{"zero step"};
-    QTest::newRow("first prompt cancelled")
-        << QStringList() << QList<int>{QMessageBox::Cancel} << QStringList{zero} << QStringList();
+    QTest::newRow("second prompt cancelled") << QStringList() << QList<int>{QMessageBox::Ok, QMessageBox::Cancel}
+                                             << QStringList{zero, gain} << QStringList{"zero step"};
+    QTest::newRow("first prompt cancelled") << QStringList() << QList<int>{QMessageBox::Cancel}
+                                            << QStringList{zero} << QStringList();
 }
 
 void tst_moduleops::calibration() {
