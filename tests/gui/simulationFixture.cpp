@@ -5,25 +5,6 @@
 #include <QFileInfo>
 #include <QTest>
 
-PtyPair::~PtyPair() {
-    stop();
-}
-
-bool PtyPair::start() {
-    a = dir.filePath("a");
-    b = dir.filePath("b");
-    socat.start("socat", {QStringLiteral("pty,raw,echo=0,link=%1").arg(a), QStringLiteral("pty,raw,echo=0,link=%1").arg(b)});
-    return socat.waitForStarted(5000) &&
-           QTest::qWaitFor([&] { return QFileInfo::exists(a) && QFileInfo::exists(b); }, 5000);
-}
-
-void PtyPair::stop() {
-    if (socat.state() == QProcess::NotRunning)
-        return;
-    socat.terminate();
-    socat.waitForFinished(5000);
-}
-
 std::unique_ptr<QSerialPort> openLine(const QString& path, QString* failure) {
     auto port = std::make_unique<QSerialPort>(path);
     port->setObjectName(QStringLiteral("serial port"));
@@ -51,7 +32,8 @@ void ModuleEnd::send(const QByteArray& bytes) {
 }
 
 bool ModuleEnd::waitFor(const QByteArray& end, int timeoutMs, bool anywhere) {
-    return QTest::qWaitFor([&] { return anywhere ? received.contains(end) : received.endsWith(end); }, timeoutMs);
+    return QTest::qWaitFor([&] { return anywhere ? received.contains(end) : received.endsWith(end); },
+                           timeoutMs);
 }
 
 QByteArray ModuleEnd::take() {

@@ -3,29 +3,14 @@
 // simulator on one end, the "module" on the other) and the module's end as a serial port that
 // collects what the simulator writes while the test's event loop runs.
 
+#include "ptyPair.h"
+
 #include <QByteArray>
 #include <QProcess>
 #include <QSerialPort>
 #include <QString>
-#include <QTemporaryDir>
 
 #include <memory>
-
-class PtyPair {
-public:
-    ~PtyPair();
-    // Starts socat; false when it gave no pair within a few seconds.
-    bool start();
-    // Ends socat, so that both ends lose their peer.
-    void stop();
-
-    QTemporaryDir dir;
-    QString a; // the simulator's end
-    QString b; // the module's end
-
-private:
-    QProcess socat;
-};
 
 // A serial port opened on `path` at 19200 8N1, or nothing (the reason in `failure`).
 std::unique_ptr<QSerialPort> openLine(const QString& path, QString* failure);

@@ -3,6 +3,7 @@
 
 #include "MyEvent.h"
 #include "benchFixture.h"
+#include "ptyPair.h"
 
 #include <QFileInfo>
 #include <QSerialPort>
@@ -13,28 +14,6 @@ namespace {
 
 constexpr int TimeoutMs = 400;
 const QStringList Transports{"tcp", "serial"};
-
-// A linked pair of pseudo-terminals from socat, with fixed names in a temporary folder.
-class PtyPair {
-public:
-    ~PtyPair() {
-        socat.terminate();
-        socat.waitForFinished(5000);
-    }
-    bool start() {
-        a = dir.filePath("a");
-        b = dir.filePath("b");
-        socat.start("socat", {QStringLiteral("pty,raw,echo=0,link=%1").arg(a),
-                              QStringLiteral("pty,raw,echo=0,link=%1").arg(b)});
-        return socat.waitForStarted(5000) &&
-               QTest::qWaitFor([&] { return QFileInfo::exists(a) && QFileInfo::exists(b); }, 5000);
-    }
-    QTemporaryDir dir;
-    QString a, b;
-
-private:
-    QProcess socat;
-};
 
 } // namespace
 
