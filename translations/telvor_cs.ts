@@ -36,6 +36,13 @@
     </message>
 </context>
 <context>
+    <name>ModuleSession</name>
+    <message>
+        <source>the module did not send its configuration</source>
+        <translation>modul neposlal svou konfiguraci</translation>
+    </message>
+</context>
+<context>
     <name>OstrelRun</name>
     <message>
         <source>G: %1 ended abnormally.</source>
@@ -1114,10 +1121,6 @@ Kontaktujte prosím autora.</translation>
         <translation>Nastavení s odlišnými hodnotami: %1.</translation>
     </message>
     <message>
-        <source>the module did not send its configuration</source>
-        <translation>modul neposlal svou konfiguraci</translation>
-    </message>
-    <message>
         <source>The module&apos;s current configuration could not be kept as a backup: %1.
 Write the new configuration anyway? The module&apos;s previous configuration is then lost.</source>
         <translation>Současnou konfiguraci modulu nebylo možné uložit jako zálohu: %1.
@@ -1174,6 +1177,42 @@ Přesto zapsat novou konfiguraci? Předchozí konfigurace modulu se tím ztratí
     <message>
         <source>Choose a file to open</source>
         <translation>Zvolte soubor k otevření</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>Verze %1</translation>
+    </message>
+    <message>
+        <source>Edit %1</source>
+        <translation>Úprava %1</translation>
+    </message>
+    <message>
+        <source>Read %1</source>
+        <translation>Načtení %1</translation>
+    </message>
+    <message>
+        <source>Unsaved changes</source>
+        <translation>Neuložené změny</translation>
+    </message>
+    <message>
+        <source>The form holds changes that were not written into the module. Save them to a file before the editor closes?</source>
+        <translation>Formulář obsahuje změny, které nebyly zapsány do modulu. Uložit je do souboru, než se editor zavře?</translation>
+    </message>
+    <message>
+        <source>The form holds a configuration of EEPROM version %1, but the module uses version %2. Read the module, or load a configuration of version %2, before writing.</source>
+        <translation>Formulář obsahuje konfiguraci verze EEPROM %1, ale modul používá verzi %2. Před zápisem načtěte modul nebo otevřete konfiguraci verze %2.</translation>
+    </message>
+    <message>
+        <source>Read the module</source>
+        <translation>Načtení modulu</translation>
+    </message>
+    <message>
+        <source>Module operation running</source>
+        <translation>Probíhá operace s modulem</translation>
+    </message>
+    <message>
+        <source>The module is still being read or written. The editor closes when that has finished and shows its result.</source>
+        <translation>Modul se stále čte nebo zapisuje. Editor se zavře, až operace skončí, a ukáže její výsledek.</translation>
     </message>
 </context>
 <context>

@@ -96,7 +96,4 @@ const std::vector<Block>& blocks();
 // Every field in table order: the 243 of the form and then the keys of the older layouts.
 const std::vector<Field>& fields();
 
-// How many of the fields are the form's own; the rest serve the older layouts only.
-constexpr int formFieldCount = 243;
-
 } // namespace fieldtable

@@ -2,7 +2,6 @@
 
 #include "editor/myValidFloat.h"
 #include "messages.h"
-#include "ostrelRun.h"
 #include "programFiles.h"
 #include "settings.h"
 #include "ui_frmProject.h"
@@ -77,7 +76,9 @@ QGridLayout* gridOf(QGroupBox* group) {
 
 } // namespace
 
-frmProject::frmProject(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui_frmProject>()) {
+frmProject::frmProject(QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui_frmProject>()), model(new ConfigurationModel(this)),
+      session(new ModuleSession(this)) {
     ui->setupUi(this);
     buildMenu();
 
@@ -97,11 +98,26 @@ frmProject::frmProject(QWidget* parent) : QDialog(parent), ui(std::make_unique<U
     SetEnableAIGeneral();
     SetEnableAIAlarm();
 
+    // A new form holds every field's first value; the tabs of a version come with its definition
+    // files, once a module or a file names the version.
+    keepDefaults();
+    model->replace(QString(), eepromVersion, versionKeys(), defaults);
+    model->clearHistory();
+    bindFields();
+    connectSession();
+
     setWindowIcon(QIcon(QStringLiteral(":/forms/qt.xpm")));
     setFixedSize(sizeHint());
 }
 
-frmProject::~frmProject() = default;
+frmProject::~frmProject() {
+    // The fields' signals while the widgets are torn down are no edits: the model goes first.
+    for (const FieldEntry& entry : fields) {
+        disconnect(entry.widget, nullptr, this, nullptr);
+        if (auto* list = qobject_cast<QListWidget*>(entry.widget))
+            disconnect(list->model(), nullptr, this, nullptr);
+    }
+}
 
 void frmProject::buildMenu() {
     auto* bar = new QMenuBar(this);
@@ -142,6 +158,8 @@ void frmProject::createGeneratedFields() {
         }
         fields.push_back({widget, true, &field});
     }
+    for (FieldEntry& entry : fields)
+        fieldsByKey.insert(entry.widget->objectName(), &entry);
     retranslateGenerated();
 
     // Rows of check boxes only stay beside their labels.
@@ -326,9 +344,8 @@ void frmProject::changeEvent(QEvent* e) {
 }
 
 frmProject::FieldEntry* frmProject::findField(QString key) {
-    for (FieldEntry& entry : fields)
-        if (entry.widget->objectName() == key)
-            return &entry;
+    if (FieldEntry* entry = fieldsByKey.value(key))
+        return entry;
     messages::error(this, tr("Error searching in the edf file, unknown value '%1'.").arg(key));
     return nullptr;
 }
@@ -374,21 +391,26 @@ bool frmProject::applyTabDefinitions(const QString& path) {
 }
 
 void frmProject::SetEnableAllEEPVer(QString* eepver) {
+    if (applyFieldDefinitions(*eepver))
+        switchVersion(*eepver);
+}
+
+// The tabs and fields of a version, from its definition files; false after an error box.
+bool frmProject::applyFieldDefinitions(const QString& version) {
     // A version from a module or a file names files only when it is plain; anything else is as
     // unknown as a version without files.
-    const QString edfPath = programFiles::definitionFile(*eepver, QStringLiteral(".edf"));
-    if (!applyTabDefinitions(programFiles::definitionFile(*eepver, QStringLiteral(".tdf"))))
-        return;
+    const QString edfPath = programFiles::definitionFile(version, QStringLiteral(".edf"));
+    if (!applyTabDefinitions(programFiles::definitionFile(version, QStringLiteral(".tdf"))))
+        return false;
 
     QFile edf(edfPath);
     if (edfPath.isEmpty() || !edf.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        const QString shown = edfPath.isEmpty() ? QStringLiteral("edf/e-") + *eepver + QStringLiteral(".edf")
+        const QString shown = edfPath.isEmpty() ? QStringLiteral("edf/e-") + version + QStringLiteral(".edf")
                                                 : edfPath;
         messages::error(this, tr("Internal error, cannot find the eeprom definition file '%1'").arg(shown));
-        return;
+        return false;
     }
-    for (FieldEntry& entry : fields)
-        entry.enabled = false;
+    std::vector<bool> listed(fields.size(), false);
     QTextStream in(&edf);
     while (!in.atEnd()) {
         const QString line = in.readLine();
@@ -396,9 +418,12 @@ void frmProject::SetEnableAllEEPVer(QString* eepver) {
             continue;
         FieldEntry* entry = findField(line);
         if (!entry)
-            return;
-        entry->enabled = true;
+            return false;
+        listed[std::size_t(entry - fields.data())] = true;
     }
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        fields[i].enabled = listed[i];
+    shownVersion = version;
     for (const FieldEntry& entry : fields) {
         entry.widget->setEnabled(entry.enabled);
         if (entry.widget == ui->sender_allowed) {
@@ -407,8 +432,11 @@ void frmProject::SetEnableAllEEPVer(QString* eepver) {
                 w->setEnabled(entry.enabled);
         }
     }
+    const bool wasShowing = std::exchange(showingModel, true);
     SetEnableAIGeneral();
     SetEnableAIAlarm();
+    showingModel = wasShowing;
+    return true;
 }
 
 bool frmProject::fieldAllowed(const QWidget* widget) const {
@@ -491,12 +519,5 @@ void frmProject::removeAllSenders() {
 }
 
 bool frmProject::codecRunning() const {
-    return runKind != RunKind::None;
-}
-
-QString frmProject::tableToolTip(const QWidget* widget) const {
-    for (const GeneratedText& text : generatedTexts)
-        if (text.widget == widget && text.toolTip)
-            return text.argument.isEmpty() ? tr(text.source) : tr(text.source).arg(text.argument);
-    return {};
+    return session->codecRunning();
 }

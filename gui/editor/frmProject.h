@@ -1,14 +1,15 @@
 #pragma once
 
-// The configuration editor: every setting of a module as a field on eight tab pages. The fields
-// come from one table (fieldTable.h); the definition files of an EEPROM version decide which tabs
-// and fields that version has. The configuration text is written from and read into the fields,
-// and ostrel, run as a child process, turns it into an image and back.
-//
-// The module operations (connection hand-over, test, read, write, calibration and the link's
-// notices) live in frmProjectModule.cpp.
+// The configuration editor: a view of one configuration model. Every setting of a module is a
+// field on eight tab pages; the fields come from one table (fieldTable.h), the definition files of
+// an EEPROM version decide which tabs and fields that version has, and each field is bound to its
+// key in the model both ways (frmProjectBinding.cpp). The module session carries the model's text
+// to ostrel and the module and back; frmProjectSession.cpp wires the buttons and menus to it and
+// shows what it reports.
 
+#include "configurationModel.h"
 #include "editor/fieldTable.h"
+#include "moduleSession.h"
 #include "toolHandOver.h"
 
 #include <QDialog>
@@ -19,6 +20,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QCheckBox;
@@ -26,7 +28,6 @@ class QComboBox;
 class QGroupBox;
 class QLineEdit;
 class QTcpSocket;
-class OstrelRun;
 class Ui_frmProject;
 class runoServis;
 
@@ -51,7 +52,9 @@ public:
     explicit frmProject(QWidget* parent = nullptr);
     ~frmProject() override;
 
-    const ToolHandOver& handOver() const { return given; }
+    const ToolHandOver& handOver() const { return session->handOver(); }
+    ConfigurationModel& configuration() { return *model; }
+    ModuleSession& moduleSession() { return *session; }
 
     // The entry whose key is `key` (exact, case-sensitive); none after an error box.
     virtual FieldEntry* findField(QString key);
@@ -69,12 +72,12 @@ public:
     // A conversion by ostrel is running (its result is still to come).
     bool codecRunning() const;
 
-    // The fields as configuration text (frmProjectText.cpp): each kind written and read by one rule.
+    // The fields as configuration text (frmProjectBinding.cpp): each kind written and read by one rule.
     QStringList fieldValues(const FieldEntry& entry) const;
     void applyValues(FieldEntry& entry, const QStringList& values);
-    // Writes every field of `version` into a new text file; false after an error box.
+    // Writes the configuration of `version` into a new text file; false after an error box.
     bool writeConfigurationText(const QString& path, const QString& version);
-    // Reads a configuration text into the fields; a missing file reads as empty.
+    // Reads a configuration text into the form; a missing file reads as empty.
     void readConfigurationText(const QString& path);
 
 signals:
@@ -116,13 +119,13 @@ protected:
 
     std::unique_ptr<Ui_frmProject> ui;
 
-    // Connection state handed over by the main window (frmProjectModule.cpp).
-    ToolHandOver given;
-    QString commPassword;
-    QPointer<QTcpSocket> socket;
+    void closeEvent(QCloseEvent* e) override;
+    void reject() override;
+
+    ConfigurationModel* model;  // a child
+    ModuleSession* session;     // a child
     runoServis* runoService = nullptr;
-    // The image being encoded goes to the module once the run succeeds.
-    bool writePending = false;
+    QPointer<QTcpSocket> socket;
 
     // Side arrays: the same widgets as in the field table, by input number.
     std::array<QLineEdit*, 8> leDITime{};
@@ -148,27 +151,57 @@ private:
     void fillSideArrays();
     void retranslateGenerated();
     bool applyTabDefinitions(const QString& path);
+    bool applyFieldDefinitions(const QString& version);
     bool fieldAllowed(const QWidget* widget) const;
     void checkResponseRange(std::size_t n);
 
-    // The module operations' own state and steps (frmProjectModule.cpp).
-    struct ModuleState;
-    ModuleState& moduleState();
-    int testModule();
+    // The binding of the fields to the model (frmProjectBinding.cpp).
+    void bindFields();
+    void keepDefaults();
+    QStringList versionKeys() const;
+    void switchVersion(const QString& version);
+    void fieldEdited(const QWidget* origin);
+    void showModel();
+    void absorbDerivedValues();
+    void readSections(const QList<configtext::Section>& sections);
+    void markCodecErrors(const QStringList& lines);
+    void markRed(QLineEdit* edit, const QString& message);
+    void clearMark(QLineEdit* edit);
+    void clearAllMarks();
+    QString tableToolTip(const QWidget* widget) const;
+    void showTextNotWritten(const QString& path, const QString& reason);
+
+    // The module session's side (frmProjectSession.cpp).
+    void connectSession();
     bool moduleOperationAllowed(bool refuseWhileConverting);
-    void setModuleBusy(bool busy);
+    bool refuseSecondRun();
     void updateModuleButtons();
-    void moduleCodecRunHandled(bool succeeded);
-    void writeBufferToModule();
-    void reportWriteDifference();
-    bool keepBackup();
-    bool readModuleImage(QByteArray& image);
-    QString backupLine();
-    QString backupAdvice();
-    ModuleState* moduleOps = nullptr; // a child object
+    void showIdentity(const ModuleIdentity& module);
+    void showDecoded(const QList<configtext::Section>& sections, ModuleSession::Source source,
+                     const QString& image);
+    void showDecodeFailure(const QString& image, const QStringList& reasons, bool programFailed,
+                           const QStringList& diagnostics);
+    void showEncodeFailure(const QStringList& diagnostics, bool programFailed);
+    void askWithoutBackup(const QString& reason);
+    void showWritten(const WriteOutcome& outcome);
+    void sessionIdle();
+    bool mayClose();
+    bool hasUnsavedEdits() const;
+    bool versionFitsModule();
+    QString backupLine(const QString& path) const;
+    QString backupAdvice(const QString& path) const;
+    enum class AfterDecode { Nothing, TestConnection };
+    AfterDecode afterDecode = AfterDecode::Nothing;
+    bool closeWhenIdle = false;
+    QString closingResult; // the result shown in a box when the window closes after a write
+    QMetaObject::Connection socketWatch;
 
     std::vector<FieldEntry> fields;
+    QHash<QString, FieldEntry*> fieldsByKey;
     std::vector<TabEntry> tabs;
+    ConfigurationModel::Values defaults; // every field's value in a new form
+    bool showingModel = false;           // model -> widgets: the widgets' signals are not edits
+    QString shownVersion;                // the version whose definition files the form shows
 
     // Generated texts, kept with their source so that a language change can translate them again.
     struct GeneratedText {
@@ -179,19 +212,6 @@ private:
     };
     std::vector<GeneratedText> generatedTexts;
 
-    // The conversion in progress: which handler its end goes to.
-    enum class RunKind { None, Encode, Decode };
-    OstrelRun* codecProcess = nullptr;
-    RunKind runKind = RunKind::None;
-    QString runImage;   // the image file of the run
-    QString saveTarget; // "Save as": where the image goes once ostrel has made it
-    bool refuseSecondRun();
-    void startCodec(RunKind kind, const QString& imageFile);
-    void markCodecErrors(const QStringList& lines);
-    void markRed(QLineEdit* edit, const QString& message);
-    void clearMark(QLineEdit* edit);
-    QString tableToolTip(const QWidget* widget) const;
-    bool keepSavedImage(const QString& target);
     // Red fields and the connection that clears each mark at the first edit.
     QHash<QLineEdit*, QMetaObject::Connection> errorMarks;
 };

@@ -49,7 +49,7 @@ struct SeenTool {
     int linkTimeoutMs = 0;
     int linkProtocol = 0;
     QIODevice* linkDevice = nullptr;
-    QObject* linkReceiver = nullptr;
+    bool noticesToTheWindow = false; // the link's receiver is the window or one of its objects
     QPointer<runoServis> link;
     QPointer<QIODevice> device;
     bool deviceOpen = false;
@@ -65,7 +65,8 @@ template <class Tool> SeenTool seeTool(QWidget* widget) {
         seen.linkTimeoutMs = link->timeoutMs;
         seen.linkProtocol = link->protocol;
         seen.linkDevice = link->device;
-        seen.linkReceiver = link->receiver;
+        seen.noticesToTheWindow =
+            link->receiver && (link->receiver == widget || link->receiver->parent() == widget);
         seen.link = link;
         seen.device = link->device;
         seen.deviceOpen = link->device->isOpen();
@@ -430,7 +431,7 @@ void MainWindowTest::tcpLogin() {
     QCOMPARE(seen->linkDevice, static_cast<QIODevice*>(seen->handOver.sock));
     QCOMPARE(seen->linkTimeoutMs, 10000);
     QCOMPARE(seen->linkProtocol, int(ProtocolTcp));
-    QCOMPARE(seen->linkReceiver, static_cast<QObject*>(seen->window));
+    QVERIFY(seen->noticesToTheWindow);
     QVERIFY(seen->deviceOpen);
     // Torn down after the window: the link is gone, the socket (which lives on) is closed.
     QVERIFY(seen->link.isNull());
@@ -553,7 +554,7 @@ void MainWindowTest::serialHandOver() {
     QCOMPARE(seen->handOver.level, 0);
     QCOMPARE(seen->linkTimeoutMs, 2000);
     QCOMPARE(seen->linkProtocol, int(ProtocolSerial));
-    QCOMPARE(seen->linkReceiver, static_cast<QObject*>(seen->window));
+    QVERIFY(seen->noticesToTheWindow);
     QVERIFY(seen->deviceOpen);
     QCOMPARE(seenSpeed, speed);
     QCOMPARE(portName, QStringLiteral("serial port"));

@@ -3,6 +3,7 @@
 // the working files.
 
 #include "editor/frmProject.h"
+#include "emulation/moduleLabels.h"
 #include "guiFixture.h"
 #include "programFiles.h"
 
@@ -81,8 +82,10 @@ private slots:
     void textOfAVersion();
     void readingEdgeCases();
     void versionWarning();
+    void sameValuesAsTheLiveWindow();
 
     void encodeErrorsMarkFields();
+    void marksGoWithASuccessfulEncode();
     void loneGeneralLine();
     void errorOnACombo();
     void markClearedKeepsTheRangeCheck();
@@ -143,8 +146,8 @@ void ConfigTextTest::writeAndRead_data() {
     QTest::newRow("line edit keeps spaces and brackets")
         << "phone_provider" << "" << " [a] " << QByteArray("[phone_provider]\n\" [a] \"")
         << QByteArray("\" [a] \"") << " [a] ";
-    QTest::newRow("a double quote is written as it is and dropped when read")
-        << "smsc" << "" << "a\"b" << QByteArray("[smsc]\n\"a\"b\"") << QByteArray("\"a\"b\"") << "ab";
+    QTest::newRow("a double quote is written and read as it is")
+        << "smsc" << "" << "a\"b" << QByteArray("[smsc]\n\"a\"b\"") << QByteArray("\"a\"b\"") << "a\"b";
     QTest::newRow("only the first value of a field is read")
         << "heslo" << "" << "x" << QByteArray("[heslo]\n\"x\"") << QByteArray("\"one\"\n\"two\"") << "one";
     QTest::newRow("check box checked") << "send_pwr" << "" << "checked" << QByteArray("[send_pwr]\n\"1\"")
@@ -199,6 +202,9 @@ void ConfigTextTest::writeAndRead() {
     QDir().mkpath(workspace->path("edf"));
     QVERIFY(workspace->writeFile("edf/e-9.9.edf", key.toLatin1() + "\n"));
     programFiles::overrideDefinitionsDir(workspace->path("edf"));
+    // The form shows that version, so that the key holds a value.
+    QString version = "9.9";
+    editor->SetEnableAllEEPVer(&version);
     QWidget* field = child<QWidget>(*editor, key);
     const QString input = key.mid(key.indexOf(QRegularExpression("\\d")), 1);
     if (setup == "used")
@@ -244,12 +250,14 @@ void ConfigTextTest::readingEdgeCases() {
     child<QComboBox>(*editor, "di_timer_unit_0")->setCurrentIndex(2);
     child<QLineEdit>(*editor, "phone2")->setText("kept");
     editor->readConfigurationText("in.txt");
+    // A section name ends at the line's last "]": "pho]ne1" is a key of its own.
     QCOMPARE(boxes->boxTexts(), (QStringList{"Error searching in the edf file, unknown value 'no_such_key'.",
-                                             "Error, unknown unit 'sec'."}));
+                                             "Error, unknown unit 'sec'.",
+                                             "Error searching in the edf file, unknown value 'pho]ne1'."}));
     QCOMPARE(child<QComboBox>(*editor, "di_timer_unit_0")->currentIndex(), 2);
     QCOMPARE(child<QComboBox>(*editor, "di_timer_unit_1")->currentIndex(), 1);
     QCOMPARE(child<QLineEdit>(*editor, "phone0")->text(), QStringLiteral("+420777"));
-    QCOMPARE(child<QLineEdit>(*editor, "phone1")->text(), QStringLiteral("+420888"));
+    QCOMPARE(child<QLineEdit>(*editor, "phone1")->text(), QString());
     // A section without a value leaves its field and does not take the next section's line.
     QCOMPARE(child<QLineEdit>(*editor, "phone2")->text(), QStringLiteral("kept"));
     QCOMPARE(child<QLineEdit>(*editor, "phone3")->text(), QStringLiteral("+420999"));
@@ -280,6 +288,24 @@ void ConfigTextTest::versionWarning() {
     boxes->boxes.clear();
     editor->readConfigurationText("in.txt");
     QCOMPARE(boxes->boxTexts(), QStringList());
+}
+
+// The editor and the live window read one text alike: quotes inside a caption stay, and of a
+// section with two values both windows take the first.
+void ConfigTextTest::sameValuesAsTheLiveWindow() {
+    QVERIFY(workspace->writeFile("in.txt", "[version]\n\"2.2\"\n"
+                                           "[di_text_3_0]\n\"say \"hi\"\"\n"
+                                           "[do_text_3_1]\n\"a\"b\"\n\"second\"\n"
+                                           "[di_text_2_1]\n\"[x]\"\n"));
+    editor->readConfigurationText("in.txt");
+    ModuleLabels labels;
+    QVERIFY(readModuleLabels(workspace->path("in.txt"), labels));
+    QCOMPARE(child<QLineEdit>(*editor, "di_text_3_0")->text(), labels.inputTexts[3][0]);
+    QCOMPARE(child<QLineEdit>(*editor, "do_text_3_1")->text(), labels.outputTexts[3][1]);
+    QCOMPARE(child<QLineEdit>(*editor, "di_text_2_1")->text(), labels.inputTexts[2][1]);
+    QCOMPARE(labels.inputTexts[3][0], QStringLiteral("say \"hi\""));
+    QCOMPARE(labels.outputTexts[3][1], QStringLiteral("a\"b"));
+    QCOMPARE(labels.inputTexts[2][1], QStringLiteral("[x]"));
 }
 
 void ConfigTextTest::encodeErrorsMarkFields() {
@@ -317,15 +343,49 @@ void ConfigTextTest::encodeErrorsMarkFields() {
     QVERIFY(QFile::exists(".buffer.qim"));
 }
 
+// A limit pair marked red is mended in one of its fields: the other keeps its mark until ostrel
+// takes the whole configuration, and the box lists ostrel's reasons under its own text.
+void ConfigTextTest::marksGoWithASuccessfulEncode() {
+    const QString example = imageOfExample("boiler-room-2.1");
+    QVERIFY(!example.isEmpty());
+    editor->ReadAndTranslateQimFile(example);
+    QVERIFY(waitForRun());
+    boxes->boxes.clear();
+    auto* low = child<QLineEdit>(*editor, "alarm_0_lo");
+    auto* high = child<QLineEdit>(*editor, "alarm_0_hi");
+    low->setText("3");
+    high->setText("1");
+    QString image = ".buffer.qim", version = "2.1";
+    editor->CreateQimFile(&image, &version);
+    QVERIFY(waitForRun());
+    QCOMPARE(boxes->boxTexts(),
+             QStringList{"Error creating EEPROM data, non-correct values are displayed in red colour.\n"
+                         "Found 1 errors, exiting."});
+    QCOMPARE(boxes->boxes[0].detail, QStringLiteral("Alarm limits should define a nonempty subset of "
+                                                    "[0.000000,4.998779]."));
+    QVERIFY(isRed(low));
+    QVERIFY(isRed(high));
+
+    boxes->boxes.clear();
+    high->setText("4");
+    QVERIFY(isRed(low));
+    editor->CreateQimFile(&image, &version);
+    QVERIFY(waitForRun());
+    QCOMPARE(boxes->boxTexts(), QStringList());
+    QVERIFY(!isRed(low));
+    QVERIFY(!isRed(high));
+}
+
 void ConfigTextTest::loneGeneralLine() {
-    // ostrel cannot write its output: a general message about no field.
-    QVERIFY(QDir().mkdir("blocked.qim"));
-    QString image = "blocked.qim", version = "2.2";
+    // ostrel cannot write its output (the image it makes first for "Save as"): a general message
+    // about no field.
+    QVERIFY(QDir().mkdir(".save.qim"));
+    QString image = "out.qim", version = "2.2";
     editor->CreateQimFile(&image, &version);
     QVERIFY(waitForRun());
     // One box for each of ostrel's general lines.
     QVERIFY(!boxes->boxTexts().isEmpty());
-    QVERIFY(boxes->boxTexts().first().contains("blocked.qim"));
+    QVERIFY(boxes->boxTexts().first().contains(".save.qim"));
     for (const QString& text : boxes->boxTexts()) {
         QVERIFY2(text.startsWith("Unexpected error: "), qPrintable(text));
         QVERIFY(text.endsWith("\nPlease contact the author."));
@@ -439,6 +499,10 @@ void ConfigTextTest::readAnExampleChangeAndSave() {
     editor->SaveToFile();
     QVERIFY(waitForRun());
     QCOMPARE(ostrel({"-d", workspace->path("changed.qim"), "after.txt"}), 0);
+    // The image holds the module's passwords: readable by its owner only, as a backup is.
+    QCOMPARE(QFile(workspace->path("changed.qim")).permissions() &
+                 (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+             QFile::Permissions());
 
     // Exactly that one value differs.
     const QList<QByteArray> before = workspace->readFile("before.txt").split('\n');

@@ -2,6 +2,7 @@
 // definition files of a version applied from small fixtures, the allowed-senders list, the
 // response-time range and the analog fields following their boxes.
 
+#include "editor/fieldTable.h"
 #include "editor/frmProject.h"
 #include "guiFixture.h"
 #include "programFiles.h"
@@ -284,7 +285,7 @@ void FrmProjectTest::fieldTable() {
     QFETCH(QString, key);
     QFETCH(QString, kind);
     frmProject editor;
-    QCOMPARE(editor.fieldTable().size(), std::size_t(253));
+    QCOMPARE(editor.fieldTable().size(), fieldtable::fields().size());
     const frmProject::FieldEntry& field = editor.fieldTable()[std::size_t(entry - 1)];
     QCOMPARE(field.widget->objectName(), key);
     QCOMPARE(kindOf(field.widget), kind);
@@ -342,11 +343,12 @@ void FrmProjectTest::definitions_data() {
     QTest::newRow("comment lines and line ends of either kind")
         << "t" << QByteArray("TAB_BAR:7\n") << QByteArray("#pin\r\nheslo\r\n\r\n# smsc\nsmsc\n")
         << QStringList{"GPRS Settings"} << QStringList{"heslo", "smsc"} << QStringList();
+    // A bad key leaves every field as it was: the keys of a new form.
     QTest::newRow("a trailing space is part of the key")
         << "t" << QByteArray("TAB_BAR:0\n") << QByteArray("heslo\npin \nsmsc\n") << QStringList{"General"}
-        << QStringList{"heslo"} << QStringList{unknown.arg("pin ")};
+        << all << QStringList{unknown.arg("pin ")};
     QTest::newRow("a leading space names no key")
-        << "t" << QByteArray("TAB_BAR:0\n") << QByteArray(" pin\n") << QStringList{"General"} << QStringList()
+        << "t" << QByteArray("TAB_BAR:0\n") << QByteArray(" pin\n") << QStringList{"General"} << all
         << QStringList{unknown.arg(" pin")};
     QTest::newRow("no field file")
         << "t" << QByteArray("TAB_BAR:0\n") << QByteArray() << QStringList{"General"} << all
@@ -381,13 +383,18 @@ void FrmProjectTest::definitions() {
                                                             : fixtures + "/e-" + version + ".edf");
     QCOMPARE(boxes->boxTexts(), messages);
     QCOMPARE(tabCaptions(editor), tabs);
-    if (enabled.isEmpty() && !messages.isEmpty() && !messages.first().startsWith("Error searching")) {
-        QCOMPARE(enabledKeys(editor), before); // the field file was not read
+    if (enabled.isEmpty() && !messages.isEmpty()) {
+        // The field file was not read, or a bad key in it stopped the step before any field or
+        // widget changed.
+        QCOMPARE(enabledKeys(editor), before);
+        QList<bool> widgetsAfter;
+        for (const frmProject::FieldEntry& entry : editor.fieldTable())
+            widgetsAfter << ownEnabled(entry.widget);
+        QCOMPARE(widgetsAfter, widgetsBefore);
         return;
     }
     QCOMPARE(enabledKeys(editor), enabled);
     if (!messages.isEmpty()) {
-        // A bad key stops the step before any widget changes.
         QList<bool> widgetsAfter;
         for (const frmProject::FieldEntry& entry : editor.fieldTable())
             widgetsAfter << ownEnabled(entry.widget);

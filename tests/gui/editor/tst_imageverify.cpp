@@ -1,7 +1,7 @@
 // Checking a written image against the module's read-back: bytes up to the link's padding, and
 // the sections that differ as the real ostrel decodes both images.
 
-#include "editor/imageVerify.h"
+#include "imageVerify.h"
 #include "guiFixture.h"
 #include "ostrelRun.h"
 #include "runoServis.h"

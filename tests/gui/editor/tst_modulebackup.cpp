@@ -1,7 +1,7 @@
 // The editor's copy of a module's image before it is overwritten: the file name rule, what lands
 // on disk and with which permissions, and the reasons given when it cannot be kept.
 
-#include "editor/moduleBackup.h"
+#include "moduleBackup.h"
 #include "guiFixture.h"
 
 #include <QDir>

@@ -4,6 +4,7 @@
 
 #include "MyEvent.h"
 #include "benchFixture.h"
+#include "configText.h"
 #include "editor/frmProject.h"
 #include "guiFixture.h"
 #include "ostrelRun.h"
@@ -42,6 +43,23 @@ QByteArray exampleText() {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+QByteArray textOf(const QString& name) {
+    QFile file(QStringLiteral(RUNO_EXAMPLES_DIR "/") + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// ostrel -d of an image, as sections; empty on failure.
+QList<configtext::Section> decodeImage(const QByteArray& image) {
+    if (!writeFileBytes(QStringLiteral("decode-in.qim"), image))
+        return {};
+    OstrelRun run;
+    QSignalSpy done(&run, &OstrelRun::finished);
+    if (!run.decode(QStringLiteral("decode-in.qim"), QStringLiteral("decode-out.txt")) || !done.wait(WaitMs) ||
+        !run.succeeded())
+        return {};
+    return configtext::parse(fileBytes(QStringLiteral("decode-out.txt")));
+}
+
 QByteArray padded(const QByteArray& image, int block) {
     QByteArray result = image;
     result.append((block - result.size() % block) % block, '\0');
@@ -76,7 +94,12 @@ private slots:
     void calibration_data();
     void calibration();
     void tcpDisconnect();
+    void tcpDisconnectOffersToSave();
     void quietClose();
+    void fileOfAnotherVersion();
+    void closingDuringAWrite();
+    void workingFilesGoOnClose();
+    void fileReadThenTest();
 
 private:
     // Starts the bench with an EEPROM file holding `image` (none when null), opens the editor on
@@ -282,13 +305,17 @@ void tst_moduleops::writeVerified() {
     QCOMPARE(shown(), "The configuration was written and verified.\nBackup of the previous configuration: backups/" +
                           backups[0]);
 
-    // A second write in the same editor keeps no second backup.
+    // A second write in the same editor keeps a backup of what the first one wrote, and names it.
     field("phone0")->setText(phone);
     editor->WriteEEPROM_runo();
     QVERIFY(settled());
-    QCOMPARE(QDir("backups").entryList(QDir::Files).size(), 1);
+    QStringList second = QDir("backups").entryList(QDir::Files);
+    QCOMPARE(second.size(), 2);
+    second.removeOne(backups[0]);
+    QCOMPARE(fileBytes("backups/" + second[0]), padded(expected, block));
     QCOMPARE(fileBytes(benchImage), padded(example, block));
-    QVERIFY(shown().startsWith("The configuration was written and verified."));
+    QCOMPARE(shown(), "The configuration was written and verified.\nBackup of the previous configuration: backups/" +
+                          second[0]);
 }
 
 // The backup cannot be kept: the technician is asked, and "No" leaves the module untouched.
@@ -448,6 +475,119 @@ void tst_moduleops::tcpDisconnect() {
     QTRY_VERIFY(!editor->isVisible());
     QCOMPARE(boxes->boxTexts(), QStringList{"Connection finished."});
     QCOMPARE(boxes->boxes[0].title, QStringLiteral("Error"));
+}
+
+// The form's edits need no module: before the editor closes on a lost link, they may go to a file.
+void tst_moduleops::tcpDisconnectOffersToSave() {
+    QVERIFY(openEditor("tcp", example, {}));
+    QVERIFY(readModule());
+    field("phone0")->setText("+420777000111");
+    boxes->answer(QMessageBox::Ok);      // "Connection finished."
+    boxes->answer(QMessageBox::Save);    // save the changes
+    boxes->answerFile(work->path("kept")); // as kept.qim
+    bench->bench.stop();
+    QTRY_VERIFY_WITH_TIMEOUT(!editor->isVisible(), WaitMs);
+    QCOMPARE(boxes->boxTexts().first(), QStringLiteral("Connection finished."));
+    QVERIFY(QFile::exists(work->path("kept.qim")));
+    const QList<configtext::Section> kept = decodeImage(fileBytes(work->path("kept.qim")));
+    QCOMPARE(configtext::find(kept, "phone0")->values, QStringList{"+420777000111"});
+}
+
+// A module of 2.1, then an image of 2.2 read from a file: the form holds exactly the file's
+// configuration (no value of the module's 2.1 settings stays behind), and writing it into the
+// 2.1 module is refused with both versions named.
+void tst_moduleops::fileOfAnotherVersion() {
+    const QByteArray module21 = encodeText(textOf("boiler-room-2.1.txt"));
+    QVERIFY(!module21.isEmpty());
+    QVERIFY(openEditor("serial", module21, {"--eeprom-version", "2.1"}));
+    QVERIFY(readModule());
+    QCOMPARE(editor->configuration().version(), QStringLiteral("2.1"));
+
+    QVERIFY(work->writeFile("pump.qim", example));
+    QSignalSpy handled(editor.get(), &frmProject::codecRunHandled);
+    editor->ReadAndTranslateQimFile("pump.qim");
+    QVERIFY(handled.wait(WaitMs));
+    QVERIFY(settled());
+    QCOMPARE(editor->configuration().version(), QStringLiteral("2.2"));
+    // The same settings with the same values; the form writes them in its own order.
+    const QList<configtext::Section> held = configtext::parse(editor->configuration().text());
+    const QList<configtext::Section> file = decodeImage(example);
+    QVERIFY(!file.isEmpty());
+    QCOMPARE(held.size(), file.size());
+    for (const configtext::Section& section : file) {
+        const configtext::Section* mine = configtext::find(held, section.key);
+        QVERIFY2(mine, qPrintable(section.key));
+        QCOMPARE(mine->values, section.values);
+    }
+
+    boxes->boxes.clear();
+    editor->WriteEEPROM_runo();
+    QVERIFY(settled());
+    QCOMPARE(boxes->boxTexts(),
+             QStringList{"The form holds a configuration of EEPROM version 2.2, but the module uses version 2.1. "
+                         "Read the module, or load a configuration of version 2.1, before writing."});
+    QCOMPARE(fileBytes(benchImage), module21);
+    QVERIFY(!QDir("backups").exists());
+}
+
+// Escape while the module is written: the editor asks, stays until the write and its check have
+// ended, then closes and shows their result.
+void tst_moduleops::closingDuringAWrite() {
+    QVERIFY(openEditor("serial", example, {"--byte-delay", "1"}));
+    QVERIFY(readModule());
+    field("phone0")->setText("+420777000111");
+    // The link waits run the event loop: Escape arrives while the blocks go out.
+    bool stayed = false;
+    connect(&editor->moduleSession(), &ModuleSession::stepChanged, editor.get(), [&](ModuleSession::Step step) {
+        if (step != ModuleSession::Step::Writing)
+            return;
+        QTimer::singleShot(50, editor.get(), [&] {
+            boxes->answer(QMessageBox::Ok);
+            QTest::keyClick(editor.get(), Qt::Key_Escape);
+            stayed = editor->isVisible();
+        });
+    });
+    editor->WriteEEPROM_runo();
+    QTRY_VERIFY_WITH_TIMEOUT(!editor->isVisible(), WaitMs);
+    QVERIFY(stayed);
+    QCOMPARE(boxes->texts().size(), 2);
+    QCOMPARE(boxes->texts()[0], QStringLiteral("The module is still being read or written. The editor closes when "
+                                               "that has finished and shows its result."));
+    QVERIFY2(boxes->texts()[1].startsWith("The configuration was written and verified."),
+             qPrintable(boxes->texts()[1]));
+    const QList<configtext::Section> written = decodeImage(fileBytes(benchImage));
+    QCOMPARE(configtext::find(written, "phone0")->values, QStringList{"+420777000111"});
+}
+
+// The working files hold the module's passwords: owner-only while they exist, gone when the
+// editor closes.
+void tst_moduleops::workingFilesGoOnClose() {
+    QVERIFY(openEditor("serial", example, {}));
+    QVERIFY(readModule());
+    for (const char* name : {".buffer.qim", ".qim.tmp"}) {
+        QVERIFY2(QFile::exists(name), name);
+        QCOMPARE(QFile(name).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+    }
+    editor->close();
+    QVERIFY(!QFile::exists(".buffer.qim"));
+    QVERIFY(!QFile::exists(".qim.tmp"));
+}
+
+// An image of another version read from a file: the warning box does not turn the connection
+// test after it into a time-out.
+void tst_moduleops::fileReadThenTest() {
+    QVERIFY(openEditor("serial", example, {}));
+    QTRY_VERIFY(shown().startsWith("Model: "));
+    QVERIFY(work->writeFile("boiler.qim", encodeText(textOf("boiler-room-2.1.txt"))));
+    boxes->answerFile(work->path("boiler.qim"));
+    QSignalSpy handled(editor.get(), &frmProject::codecRunHandled);
+    editor->ReadFromFile();
+    QVERIFY(handled.wait(WaitMs));
+    QVERIFY(settled());
+    QTRY_VERIFY(shown().startsWith("Model: "));
+    QVERIFY(!shown().contains("Timeout"));
+    QCOMPARE(boxes->boxTexts().size(), 1); // the version warning
+    QVERIFY(boxes->boxTexts()[0].startsWith("Data format doesn't match"));
 }
 
 void tst_moduleops::quietClose() {

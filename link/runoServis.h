@@ -93,7 +93,7 @@ public:
     int calibrateZero();
     int calibrateGain();
 
-    // Texts carried by the notices; one link exists at a time, each notice overwrites its text.
+    // The last texts of the notices (each notice carries its own copy).
     static QString progressText;
     static QString lastErrorText;
 
@@ -110,7 +110,7 @@ private:
     int calibrate(char command);
     void showProgress(const QString& text);
     void raiseError(const QString& text);
-    void postNotice(int eventType, QString* text);
+    void postNotice(int eventType, const QString& text);
 
     bool timedOut = false;
     QEventLoop* waitLoop = nullptr; // the loop of the readBytes() now waiting, if any

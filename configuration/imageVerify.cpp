@@ -1,42 +1,12 @@
 #include "imageVerify.h"
 
+#include "configText.h"
 #include "ostrelRun.h"
+#include "workingFiles.h"
 
 #include <QFile>
-#include <QList>
-#include <QPair>
 
 namespace {
-
-using Sections = QList<QPair<QByteArray, QList<QByteArray>>>;
-
-// Ostrel's own output: "[name]" lines, each followed by its "\"value\"" lines. Other lines (there
-// are none in what ostrel writes) are skipped rather than guessed at.
-Sections parseSections(const QByteArray& text) {
-    Sections sections;
-    for (QByteArray line : text.split('\n')) {
-        if (line.endsWith('\r'))
-            line.chop(1);
-        if (line.size() >= 2 && line.startsWith('[') && line.endsWith(']'))
-            sections.append({line.mid(1, line.size() - 2), {}});
-        else if (line.size() >= 2 && line.startsWith('"') && line.endsWith('"') && !sections.isEmpty())
-            sections.last().second.append(line.mid(1, line.size() - 2));
-    }
-    return sections;
-}
-
-const QList<QByteArray>* valuesOf(const Sections& sections, const QByteArray& name) {
-    for (const auto& section : sections)
-        if (section.first == name)
-            return &section.second;
-    return nullptr;
-}
-
-bool writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate, QFile::ReadOwner | QFile::WriteOwner) &&
-           file.write(bytes) == bytes.size() && file.flush();
-}
 
 QByteArray readBytes(const QString& path) {
     QFile file(path);
@@ -75,17 +45,17 @@ ByteDifference compareBytes(const QByteArray& sent, const QByteArray& readBack, 
 }
 
 QStringList differingSections(const QByteArray& expected, const QByteArray& actual) {
-    const Sections wanted = parseSections(expected);
-    const Sections got = parseSections(actual);
+    const QList<configtext::Section> wanted = configtext::parse(expected);
+    const QList<configtext::Section> got = configtext::parse(actual);
     QStringList names;
-    for (const auto& [name, values] : wanted) {
-        const QList<QByteArray>* other = valuesOf(got, name);
-        if (!other || *other != values)
-            names << QString::fromUtf8(name);
+    for (const configtext::Section& section : wanted) {
+        const configtext::Section* other = configtext::find(got, section.key);
+        if (!other || other->values != section.values)
+            names << section.key;
     }
-    for (const auto& section : got)
-        if (!valuesOf(wanted, section.first))
-            names << QString::fromUtf8(section.first);
+    for (const configtext::Section& section : got)
+        if (!configtext::find(wanted, section.key))
+            names << section.key;
     return names;
 }
 
@@ -103,9 +73,10 @@ bool SectionComparison::start(const QByteArray& expected, const QByteArray& actu
     bothDecoded = false;
     differing.clear();
     dir = std::make_unique<QTemporaryDir>(); // created readable by its owner only
+    QString reason;
     const bool ready = dir->isValid() &&
-                       writeBytes(dir->filePath(QStringLiteral("expected.qim")), expected) &&
-                       writeBytes(dir->filePath(QStringLiteral("actual.qim")), actual);
+                       workingfiles::writePrivate(dir->filePath(QStringLiteral("expected.qim")), expected, reason) &&
+                       workingfiles::writePrivate(dir->filePath(QStringLiteral("actual.qim")), actual, reason);
     step = Step::Expected;
     if (!ready || !run->decode(dir->filePath(QStringLiteral("expected.qim")),
                                dir->filePath(QStringLiteral("expected.txt"))))

@@ -176,7 +176,8 @@ int runoServis::readBytes(int n, char* buffer) {
 
 void runoServis::timerExpired() {
     timedOut = true;
-    postNotice(EventTimeout, nullptr);
+    if (receiver)
+        QCoreApplication::postEvent(receiver, new MyEvent(EventTimeout, nullptr));
     if (waitLoop)
         waitLoop->quit();
 }
@@ -285,15 +286,15 @@ bool runoServis::sendBytes(const char* bytes, int count) {
 
 void runoServis::showProgress(const QString& text) {
     progressText = text;
-    postNotice(EventProgress, &progressText);
+    postNotice(EventProgress, text);
 }
 
 void runoServis::raiseError(const QString& text) {
     lastErrorText = text;
-    postNotice(EventError, &lastErrorText);
+    postNotice(EventError, text);
 }
 
-void runoServis::postNotice(int eventType, QString* text) {
+void runoServis::postNotice(int eventType, const QString& text) {
     if (receiver)
         QCoreApplication::postEvent(receiver, new MyEvent(eventType, text));
 }

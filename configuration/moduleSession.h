@@ -1,0 +1,155 @@
+#pragma once
+
+// The road of one configuration between the form and the module, without any window: the
+// connection test, reading the module and decoding its image, encoding the form's text, the
+// backup of the module's image before every write, the write and the read-back check, and the
+// conversions of image files. One step runs at a time:
+//
+//   Idle -> Testing -> Idle                                                  test()
+//   Idle -> Testing -> Reading -> Decoding -> Idle                           readModule()
+//   Idle -> Decoding -> Idle                                                 decodeFile()
+//   Idle -> Encoding -> Idle                                                 encodeToFile()
+//   Idle -> Testing -> Encoding -> BackingUp -> Writing -> Verifying -> Idle writeModule()
+//
+// Link waits keep the event loop running, and ostrel runs as a child process, so a step's end
+// arrives later as a signal. Calls go down, signals come up: the session never calls a window.
+// The session takes over the link's notices (progress, time-out, error) and passes them on.
+
+#include "configText.h"
+#include "toolHandOver.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <memory>
+
+class OstrelRun;
+class SectionComparison;
+
+struct ModuleIdentity {
+    QString firmware;
+    QString eeprom;
+    QString model;
+    // The EEPROM version is a plain version text that may name definition files and be written.
+    bool plainVersion = false;
+};
+
+struct WriteOutcome {
+    enum class Kind {
+        NotWritten,  // the link failed before the module confirmed the image (its error was shown)
+        NotVerified, // written, but the module did not send it back
+        Verified,    // written and read back equal
+        Differs,     // written, but the module holds a different image
+    };
+    Kind kind = Kind::NotWritten;
+    QString backupPath; // the module's image before this write; empty when none was kept
+    int differingBytes = 0;
+    int firstOffset = -1;
+    bool decoded = false;       // Differs: ostrel could decode both images
+    QStringList sections;       // Differs: the settings whose values differ
+};
+
+class ModuleSession : public QObject {
+    Q_OBJECT
+
+public:
+    enum class Step { Idle, Testing, Reading, Decoding, Encoding, BackingUp, Writing, Verifying };
+    Q_ENUM(Step)
+    enum class Source { Module, File };
+
+    explicit ModuleSession(QObject* parent = nullptr);
+    ~ModuleSession() override;
+
+    // Takes over the link of a tool window: its notices now come to the session.
+    void attach(const ToolHandOver& given);
+    const ToolHandOver& handOver() const { return given; }
+    bool hasLink() const { return given.link != nullptr; }
+
+    Step step() const { return current; }
+    bool isIdle() const { return current == Step::Idle; }
+    bool codecRunning() const;
+    // The link is taken by a step of a module operation (a conversion of the editor's own leaves
+    // it free for a connection test).
+    bool linkInUse() const;
+    // The last connection test's result; tested() is false until one succeeded.
+    bool tested() const { return hasBeenTested; }
+    const ModuleIdentity& module() const { return identity; }
+
+    // A connection test on its own; 0, or -1 after the link's notice.
+    int test();
+    // False when the step could not start (the reason was signalled).
+    bool readModule();
+    bool decodeFile(const QString& image);
+    bool encodeToFile(const QByteArray& text, const QString& target);
+    bool writeModule(const QByteArray& text);
+    // The two calibration steps; 0 when the module acknowledged.
+    int calibrateZero();
+    int calibrateGain();
+
+    // Answers backupFailed(): write without a backup. Only inside a slot of that signal.
+    void proceedWithoutBackup() { writeWithoutBackup = true; }
+
+    // The working files of the folder go; a window calls it when it closes.
+    static void removeWorkingFiles();
+
+signals:
+    void stepChanged(ModuleSession::Step step);
+    void linkProgress(const QString& text);
+    void linkTimedOut();
+    void linkError(const QString& text);
+
+    void identified(const ModuleIdentity& module);
+    // The configuration text of an image: the module's or a file's.
+    void decoded(const QList<configtext::Section>& sections, ModuleSession::Source source, const QString& image);
+    // Ostrel could not decode the image: its reasons, or that it could not run at all.
+    void decodeFailed(const QString& image, const QStringList& reasons, bool programFailed,
+                      const QStringList& diagnostics);
+    // Ostrel refused the text: its "E: "/"F: "/"G: " lines, or that it could not run at all.
+    void encodeFailed(const QStringList& diagnostics, bool programFailed);
+    // A successful encode: every value was taken.
+    void encoded();
+    void textNotWritten(const QString& path, const QString& reason);
+    void saved(const QString& target);
+    void saveFailed(const QString& target, const QString& reason);
+    void backupKept(const QString& path);
+    // The module's image could not be kept; a slot may call proceedWithoutBackup().
+    void backupFailed(const QString& reason);
+    void bufferUnreadable(const QString& reason);
+    void written(const WriteOutcome& outcome);
+    // Back to Idle after any operation.
+    void idle();
+
+protected:
+    bool event(QEvent* e) override;
+
+private:
+    enum class Run { None, Decode, Encode };
+    enum class Purpose { None, File, Module, Save, Write };
+
+    void setStep(Step next);
+    void finish();
+    int testStep();
+    bool writeText(const QByteArray& text);
+    void startCodec(Run kind, Purpose purpose, const QString& image);
+    void codecFinished();
+    void decodeFinished(Purpose purpose);
+    void encodeFinished(Purpose purpose);
+    void writeBuffer();
+    bool keepBackup(WriteOutcome& outcome);
+    bool readModuleImage(QByteArray& image);
+    void comparisonFinished();
+
+    ToolHandOver given;
+    Step current = Step::Idle;
+    bool hasBeenTested = false;
+    ModuleIdentity identity;
+    std::unique_ptr<OstrelRun> codec;
+    Run run = Run::None;
+    Purpose purpose = Purpose::None;
+    QString runImage;
+    QString saveTarget;
+    bool writeWithoutBackup = false;
+    QByteArray sent;
+    WriteOutcome pending;
+    std::unique_ptr<SectionComparison> comparison;
+};

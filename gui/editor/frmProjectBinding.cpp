@@ -1,0 +1,380 @@
+// The fields bound to the configuration model: each kind of field written as values and read back
+// by one rule, edits of the fields turned into the model's steps, the model shown in the fields,
+// a configuration text read into the form, and ostrel's objections painted on the fields.
+
+#include "editor/frmProject.h"
+
+#include "messages.h"
+#include "workingFiles.h"
+#include "ui_frmProject.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDebug>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+
+namespace {
+
+using fieldtable::Kind;
+using fieldtable::Marker;
+
+const QString undefinedValue = QStringLiteral("undefined");
+const QString minusInf = QStringLiteral("-inf");
+const QString plusInf = QStringLiteral("+inf");
+
+bool ownEnabled(const QWidget* widget) {
+    return !widget->testAttribute(Qt::WA_ForceDisabled);
+}
+
+// A value as a line edit shows it: the markers of an unused input or an unset limit show as
+// nothing.
+QString shownText(const QString& value) {
+    return value == undefinedValue || value == minusInf || value == plusInf ? QString() : value;
+}
+
+QString lineEditValue(const QLineEdit* edit, Marker marker) {
+    const QString text = edit->text();
+    switch (marker) {
+    case Marker::None:
+        return text;
+    case Marker::UndefinedWhenDisabled:
+        return ownEnabled(edit) ? text : undefinedValue;
+    case Marker::MinusInfWhenUnset:
+        return ownEnabled(edit) && !text.isEmpty() ? text : minusInf;
+    case Marker::PlusInfWhenUnset:
+        return ownEnabled(edit) && !text.isEmpty() ? text : plusInf;
+    case Marker::UndefinedWhenEmpty:
+        return text.isEmpty() ? undefinedValue : text;
+    }
+    return text;
+}
+
+} // namespace
+
+QStringList frmProject::fieldValues(const FieldEntry& entry) const {
+    QWidget* widget = entry.widget;
+    switch (entry.spec->kind) {
+    case Kind::LineEdit:
+        return {lineEditValue(static_cast<QLineEdit*>(widget), entry.spec->column->marker)};
+    case Kind::CheckBox:
+        return {static_cast<QCheckBox*>(widget)->isChecked() ? QStringLiteral("1") : QStringLiteral("0")};
+    case Kind::IndexCombo:
+        return {QString::number(static_cast<QComboBox*>(widget)->currentIndex())};
+    case Kind::UnitCombo: {
+        const int index = static_cast<QComboBox*>(widget)->currentIndex();
+        return {index >= 0 && index < timeUnits.size() ? timeUnits[index] : QString()};
+    }
+    case Kind::ListBox: {
+        QStringList values;
+        auto* list = static_cast<QListWidget*>(widget);
+        for (int i = 0; i < list->count(); ++i)
+            values << list->item(i)->text();
+        return values;
+    }
+    }
+    return {};
+}
+
+void frmProject::applyValues(FieldEntry& entry, const QStringList& values) {
+    QWidget* widget = entry.widget;
+    if (entry.spec->kind == Kind::ListBox) {
+        // Every value is one allowed sender, so that an image read and written back keeps them.
+        auto* list = static_cast<QListWidget*>(widget);
+        list->clear();
+        list->addItems(values);
+        return;
+    }
+    if (values.isEmpty())
+        return;
+    const QString& value = values.first();
+    switch (entry.spec->kind) {
+    case Kind::LineEdit:
+        static_cast<QLineEdit*>(widget)->setText(shownText(value));
+        break;
+    case Kind::CheckBox:
+        static_cast<QCheckBox*>(widget)->setChecked(value.toInt() != 0);
+        break;
+    case Kind::IndexCombo:
+        static_cast<QComboBox*>(widget)->setCurrentIndex(value.toInt());
+        break;
+    case Kind::UnitCombo: {
+        const int index = unitIndex(value);
+        if (index < 0)
+            messages::error(this, tr("Error, unknown unit '%1'.").arg(value));
+        else
+            static_cast<QComboBox*>(widget)->setCurrentIndex(index);
+        break;
+    }
+    case Kind::ListBox:
+        break;
+    }
+}
+
+// Every change of a field's widget becomes an edit of the model; while the model is being shown,
+// the widgets only follow it.
+void frmProject::bindFields() {
+    for (FieldEntry& entry : fields) {
+        QWidget* widget = entry.widget;
+        const auto edited = [this, widget] { fieldEdited(widget); };
+        if (auto* edit = qobject_cast<QLineEdit*>(widget))
+            connect(edit, &QLineEdit::textChanged, this, edited);
+        else if (auto* box = qobject_cast<QCheckBox*>(widget))
+            connect(box, &QCheckBox::toggled, this, edited);
+        else if (auto* combo = qobject_cast<QComboBox*>(widget))
+            connect(combo, &QComboBox::currentIndexChanged, this, edited);
+        else if (auto* list = qobject_cast<QListWidget*>(widget)) {
+            connect(list->model(), &QAbstractItemModel::rowsInserted, this, edited);
+            connect(list->model(), &QAbstractItemModel::rowsRemoved, this, edited);
+            connect(list->model(), &QAbstractItemModel::modelReset, this, edited);
+            connect(list->model(), &QAbstractItemModel::dataChanged, this, edited);
+        }
+    }
+    // The analog boxes have no keys; what they switch shows in the values of their inputs.
+    for (QCheckBox* box : chkAIUsed)
+        connect(box, &QCheckBox::toggled, this, [this, box] { fieldEdited(box); });
+    for (QCheckBox* box : chkAIAlarm)
+        connect(box, &QCheckBox::toggled, this, [this, box] { fieldEdited(box); });
+    connect(model, &ConfigurationModel::reset, this, &frmProject::showModel);
+    connect(model, &ConfigurationModel::valueChanged, this, [this](const QString& key) {
+        if (!showingModel && fieldsByKey.value(key) && fieldValues(*fieldsByKey.value(key)) != model->values(key))
+            showModel();
+    });
+}
+
+// What every field holds in a new form: the values of a configuration nobody has edited yet.
+void frmProject::keepDefaults() {
+    defaults.clear();
+    for (const FieldEntry& entry : fields)
+        defaults.insert(entry.widget->objectName(), fieldValues(entry));
+}
+
+// The keys of the form's version in table order: the fields its definition file lists.
+QStringList frmProject::versionKeys() const {
+    QStringList keys;
+    for (const FieldEntry& entry : fields)
+        if (entry.enabled)
+            keys << entry.widget->objectName();
+    return keys;
+}
+
+// The model follows the version the definition files were just applied for: the keys both
+// versions have keep their values, the new keys start from a new form's values, and the keys the
+// version lacks lose theirs.
+void frmProject::switchVersion(const QString& version) {
+    const QStringList keys = versionKeys();
+    if (version == model->version() && keys == model->keys())
+        return;
+    model->replace(tr("Version %1").arg(version), version, keys, model->allValues(), defaults);
+}
+
+void frmProject::fieldEdited(const QWidget* origin) {
+    if (showingModel)
+        return;
+    ConfigurationModel::Values changes;
+    for (const FieldEntry& entry : fields) {
+        const QString key = entry.widget->objectName();
+        if (!model->hasKey(key))
+            continue;
+        const QStringList values = fieldValues(entry);
+        if (values != model->values(key))
+            changes.insert(key, values);
+    }
+    const QString name = origin->objectName();
+    model->edit(tr("Edit %1").arg(name), name, changes);
+}
+
+// The model in the widgets. A field the version does not have shows a new form's value, so that
+// nothing hidden is left of an earlier configuration.
+void frmProject::showModel() {
+    if (showingModel)
+        return;
+    showingModel = true;
+    // Undo and redo may cross a version change: the definition files follow the model.
+    if (model->version() != shownVersion || versionKeys() != model->keys()) {
+        eepromVersion = model->version();
+        applyFieldDefinitions(eepromVersion);
+    }
+    for (FieldEntry& entry : fields) {
+        const QString key = entry.widget->objectName();
+        applyValues(entry, model->hasKey(key) ? model->values(key) : defaults.value(key));
+    }
+    for (std::size_t a = 0; a < chkAIUsed.size(); ++a) {
+        chkAIUsed[a]->setChecked(!leAIKor[a]->text().isEmpty());
+        // An alarm switched on without limits writes what an alarm switched off writes: the box
+        // stays as the technician left it unless the values say otherwise.
+        if (!leAlarmLo[a]->text().isEmpty() || !leAlarmHi[a]->text().isEmpty())
+            chkAIAlarm[a]->setChecked(true);
+        else if (!chkAIUsed[a]->isChecked())
+            chkAIAlarm[a]->setChecked(false);
+    }
+    SetEnableAIGeneral();
+    SetEnableAIAlarm();
+    showingModel = false;
+    absorbDerivedValues();
+}
+
+// Values the form derives while it shows the model (an analog input switched on gets offset 0 and
+// factor 1) go into the model without a step of their own.
+void frmProject::absorbDerivedValues() {
+    ConfigurationModel::Values derived;
+    for (const FieldEntry& entry : fields) {
+        const QString key = entry.widget->objectName();
+        if (model->hasKey(key) && fieldValues(entry) != model->values(key))
+            derived.insert(key, fieldValues(entry));
+    }
+    model->adjust(derived);
+}
+
+bool frmProject::writeConfigurationText(const QString& path, const QString& version) {
+    QString v = version;
+    SetEnableAllEEPVer(&v);
+    QString reason;
+    if (!workingfiles::writePrivate(path, model->text(), reason)) {
+        showTextNotWritten(QDir::current().absoluteFilePath(path), reason);
+        return false;
+    }
+    return true;
+}
+
+void frmProject::showTextNotWritten(const QString& path, const QString& reason) {
+    messages::error(this,
+                    tr("Cannot write the configuration text '%1'. Check that the working folder is "
+                       "writable and not full.")
+                        .arg(path),
+                    reason);
+}
+
+void frmProject::readConfigurationText(const QString& path) {
+    QList<configtext::Section> sections;
+    QString reason;
+    if (!configtext::readFile(path, sections, reason))
+        return; // a missing text reads as empty
+    model->beginBulk();
+    readSections(sections);
+    model->endBulk(tr("Read %1").arg(QDir::toNativeSeparators(path)));
+}
+
+// A configuration text into the form: the version first (its definition files decide the
+// fields), then each section into its field by the field's rule; the model then holds what the
+// form shows. Fields the text does not name keep their values, unless the version is new to them.
+void frmProject::readSections(const QList<configtext::Section>& sections) {
+    for (const configtext::Section& section : sections) {
+        if (section.key == QLatin1String("version")) {
+            const QString version = section.values.value(0);
+            if (version != eepromVersion)
+                messages::warning(this, tr("Data format doesn't match with the version of the EEPROM supported by "
+                                           "the module.\nThis could happen when old configuration is stored in "
+                                           "the new module. After the upload it will be OK."));
+            eepromVersion = version;
+            SetEnableAllEEPVer(&eepromVersion);
+            continue;
+        }
+        if (FieldEntry* entry = findField(section.key)) {
+            showingModel = true;
+            applyValues(*entry, section.values);
+            showingModel = false;
+        }
+    }
+    showingModel = true;
+    for (std::size_t a = 0; a < chkAIUsed.size(); ++a) {
+        chkAIUsed[a]->setChecked(!leAIKor[a]->text().isEmpty());
+        chkAIAlarm[a]->setChecked(!leAlarmLo[a]->text().isEmpty() || !leAlarmHi[a]->text().isEmpty());
+    }
+    SetEnableAIAlarm();
+    SetEnableAIGeneral();
+    showingModel = false;
+    ConfigurationModel::Values read;
+    for (const FieldEntry& entry : fields)
+        if (model->hasKey(entry.widget->objectName()))
+            read.insert(entry.widget->objectName(), fieldValues(entry));
+    model->replace(tr("Read"), model->version(), model->keys(), read);
+}
+
+// Turns ostrel's "E: " lines (with the keys on the "F: " line after them) into red fields and its
+// "G: " lines into message boxes; ostrel's reasons follow the box's own text.
+void frmProject::markCodecErrors(const QStringList& lines) {
+    bool found = false;
+    QStringList reasons;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QString line = lines[i];
+        if (line.contains(QLatin1String("E: "))) {
+            line.remove(QLatin1String("E: "));
+            const QString message = line;
+            if (!reasons.contains(message))
+                reasons << message;
+            QString keyLine = ++i < lines.size() ? lines[i] : QString();
+            keyLine.remove(QLatin1String("F: "));
+            for (const QString& key : keyLine.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                FieldEntry* entry = findField(key);
+                if (!entry)
+                    continue;
+                found = true;
+                auto* edit = qobject_cast<QLineEdit*>(entry->widget);
+                if (!edit) {
+                    messages::error(this, tr("Unexpected error: non-correct widget is not QLineEdit, please "
+                                             "contact the author."));
+                    qDebug("widget: %s\n", qPrintable(key));
+                    return;
+                }
+                markRed(edit, message);
+            }
+        }
+        if (line.contains(QLatin1String("G: "))) {
+            line.remove(QLatin1String("G: "));
+            if (found)
+                messages::error(
+                    this, tr("Error creating EEPROM data, non-correct values are displayed in red colour.\n%1").arg(line),
+                    reasons.join(QLatin1Char('\n')));
+            else
+                messages::error(this, tr("Unexpected error: %1\nPlease contact the author.").arg(line));
+        }
+    }
+}
+
+void frmProject::markRed(QLineEdit* edit, const QString& message) {
+    QPalette red = edit->palette();
+    red.setColor(QPalette::Base, QColor(QStringLiteral("red")));
+    edit->setPalette(red);
+    edit->setToolTip(message);
+    // Only this connection goes when the mark is cleared; the field's own ones stay.
+    disconnect(errorMarks.value(edit));
+    errorMarks.insert(edit, connect(edit, &QLineEdit::textChanged, this, &frmProject::SetNonErrorStateFromLE));
+}
+
+void frmProject::clearMark(QLineEdit* edit) {
+    edit->setPalette(QPalette());
+    edit->setToolTip(tableToolTip(edit));
+    disconnect(errorMarks.take(edit));
+}
+
+// Ostrel took every value: no mark is right any more.
+void frmProject::clearAllMarks() {
+    const QList<QLineEdit*> marked = errorMarks.keys();
+    for (QLineEdit* edit : marked)
+        clearMark(edit);
+}
+
+void frmProject::SetNonErrorStateFromLE() {
+    if (auto* edit = qobject_cast<QLineEdit*>(sender()))
+        clearMark(edit);
+}
+
+void frmProject::SetNonErrorStateFromCB() {
+    for (std::size_t a = 0; a < cmbGain.size(); ++a)
+        if (sender() == cmbGain[a] || sender() == cmbAIFormat[a]) {
+            clearMark(leAIKor[a]);
+            clearMark(leAIUof[a]);
+            return;
+        }
+    messages::error(this, tr("Unexpected error: widget is not cmbGain nor cmbAIFormat, please contact the author."));
+}
+
+QString frmProject::tableToolTip(const QWidget* widget) const {
+    for (const GeneratedText& text : generatedTexts)
+        if (text.widget == widget && text.toolTip)
+            return text.argument.isEmpty() ? tr(text.source) : tr(text.source).arg(text.argument);
+    return {};
+}

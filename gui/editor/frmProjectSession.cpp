@@ -1,0 +1,499 @@
+// The editor's buttons and menus wired to the module session, and what the session reports shown
+// to the technician: taking over the connection, the connection test that picks the module's
+// EEPROM version, reading the module or an image file into the form, "Save as", writing the form
+// into the module (the session keeps a backup first and checks the module's copy after), the
+// analog calibration, and the link's notices.
+//
+// One module operation runs at a time and none while ostrel converts: the link cannot run two
+// exchanges at once, and a module read would overwrite ".buffer.qim" under a running conversion.
+
+#include "editor/frmProject.h"
+#include "ui_frmProject.h"
+
+#include "MyEvent.h"
+#include "messages.h"
+#include "runoServis.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QLineEdit>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QtDebug>
+
+namespace {
+
+constexpr int SerialFirstTestMs = 250;
+constexpr int TcpFirstTestMs = 5000;
+constexpr qsizetype MaxShownVersion = 40;
+
+// A module-provided text for a message box: printable characters only and no markup, so that a
+// module cannot lay out or style the box.
+QString shownModuleText(const QString& text) {
+    QString shown = text.left(MaxShownVersion);
+    for (QChar& c : shown)
+        if (!c.isPrint() || c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('&'))
+            c = QLatin1Char('?');
+    return shown;
+}
+
+QString relativeToWorkingDir(const QString& path) {
+    return QDir::toNativeSeparators(QDir::current().relativeFilePath(path));
+}
+
+} // namespace
+
+void frmProject::connectSession() {
+    connect(session, &ModuleSession::linkProgress, this, [this](QString text) { Progress(&text); });
+    connect(session, &ModuleSession::linkTimedOut, this, &frmProject::directReadTimedOut);
+    connect(session, &ModuleSession::linkError, this, [this](const QString& text) { messages::error(this, text); });
+    connect(session, &ModuleSession::stepChanged, this, &frmProject::updateModuleButtons);
+    connect(session, &ModuleSession::identified, this, &frmProject::showIdentity);
+    connect(session, &ModuleSession::decoded, this, &frmProject::showDecoded);
+    connect(session, &ModuleSession::decodeFailed, this, &frmProject::showDecodeFailure);
+    connect(session, &ModuleSession::encodeFailed, this, &frmProject::showEncodeFailure);
+    connect(session, &ModuleSession::encoded, this, &frmProject::clearAllMarks);
+    connect(session, &ModuleSession::textNotWritten, this, &frmProject::showTextNotWritten);
+    connect(session, &ModuleSession::saved, this, [this](const QString& target) {
+        model->setBase(ConfigurationModel::BaseKind::File, target);
+        ui->lblStatus->setText(tr("Saved to %1").arg(QDir::toNativeSeparators(target)));
+        emit codecRunHandled(true);
+    });
+    connect(session, &ModuleSession::saveFailed, this, [this](const QString& target, const QString& reason) {
+        messages::error(this,
+                        tr("Cannot save the EEPROM image to '%1'; the file is unchanged. Choose another "
+                           "file or folder.")
+                            .arg(QDir::toNativeSeparators(target)),
+                        reason);
+        emit codecRunHandled(false);
+    });
+    connect(session, &ModuleSession::backupKept, this, [this](const QString& path) {
+        ui->teHW->setPlainText(tr("Communication in progress, please wait.") + backupLine(path));
+    });
+    connect(session, &ModuleSession::backupFailed, this, &frmProject::askWithoutBackup);
+    connect(session, &ModuleSession::bufferUnreadable, this, [this](const QString& reason) {
+        messages::error(this, tr("Cannot read the encoded configuration %1: %2")
+                                  .arg(QStringLiteral(".buffer.qim"), reason));
+    });
+    connect(session, &ModuleSession::written, this, &frmProject::showWritten);
+    connect(session, &ModuleSession::idle, this, &frmProject::sessionIdle);
+}
+
+void frmProject::setCommParam(int protocol, runoServis* runoServicePtr, QString stationName, QTcpSocket* sock,
+                              QString p, int userID) {
+    session->attach({protocol, runoServicePtr, stationName, sock, p, userID});
+    socket = sock;
+    runoService = runoServicePtr;
+    updateModuleButtons();
+    if (protocol != ProtocolSerial && sock) {
+        disconnect(socketWatch);
+        socketWatch = connect(sock, &QTcpSocket::disconnected, this, &frmProject::socketDisconnected);
+    }
+    QTimer::singleShot(protocol == ProtocolSerial ? SerialFirstTestMs : TcpFirstTestMs, this,
+                       &frmProject::timerConnectionExpired);
+    setWindowTitle(tr("Project, ") + stationName);
+}
+
+void frmProject::socketDisconnected() {
+    disconnect(socketWatch);
+    if (runoService)
+        runoService->stopLink(); // an exchange still waiting ends now, not at its time-out
+    messages::error(this, tr("Connection finished."));
+    // The form's edits need no module: they can go to a file before the editor closes.
+    if (hasUnsavedEdits() &&
+        messages::question(this, tr("Unsaved changes"),
+                           tr("The form holds changes that were not written into the module. Save them to a "
+                              "file before the editor closes?"),
+                           QMessageBox::Save | QMessageBox::Discard) == QMessageBox::Save) {
+        SaveToFile();
+        if (!session->isIdle()) {
+            closeWhenIdle = true;
+            return;
+        }
+    }
+    close();
+}
+
+// Edits a file or the module does not hold yet: against the base, or any edit of a form that
+// has none.
+bool frmProject::hasUnsavedEdits() const {
+    if (model->base().kind == ConfigurationModel::BaseKind::None)
+        return model->canUndo();
+    return !model->changedKeys().isEmpty();
+}
+
+void frmProject::timerConnectionExpired() {
+    // The technician may have started an operation first: it tested the connection itself, and a
+    // late test would replace its result in the status box.
+    if (!runoService || !session->isIdle() || session->tested())
+        return;
+    session->test();
+}
+
+int frmProject::TestConnection() {
+    if (!moduleOperationAllowed(false))
+        return -1;
+    return session->test();
+}
+
+void frmProject::showIdentity(const ModuleIdentity& module) {
+    // The module's texts are shown as they are, never as markup.
+    const QString shown = tr("Model: ") + module.model + QLatin1Char('\n') + tr("Firmware version: ") +
+                          module.firmware + QLatin1Char('\n') + tr("EEPROM version: ") + module.eeprom;
+    if (!module.plainVersion) {
+        ui->teHW->setPlainText(shown + QLatin1Char('\n') +
+                               tr("Writing is disabled: the module's EEPROM version is unknown."));
+        updateModuleButtons();
+        messages::warning(this,
+                          tr("The module reports the EEPROM version \"%1\", which is not a version Telvor "
+                             "knows. Writing to this module is disabled; reading and testing stay available.")
+                              .arg(shownModuleText(module.eeprom)));
+        return;
+    }
+    ui->teHW->setPlainText(shown);
+    updateModuleButtons();
+    // A form that holds a configuration keeps its version; a new one takes the module's.
+    if (model->base().kind != ConfigurationModel::BaseKind::None && model->version() != module.eeprom)
+        return;
+    eepromVersion = module.eeprom;
+    model->beginBulk();
+    SetEnableAllEEPVer(&eepromVersion);
+    model->endBulk(tr("Version %1").arg(module.eeprom));
+    model->clearHistory();
+}
+
+void frmProject::ReadEEPROM_runo() {
+    if (!moduleOperationAllowed(true))
+        return;
+    QString text = tr("Communication in progress, please wait.");
+    Progress(&text);
+    session->readModule();
+}
+
+// The form and the module must speak the same EEPROM version: a configuration of another version
+// would put values into the wrong places of the module's image.
+bool frmProject::versionFitsModule() {
+    const QString module = session->module().eeprom;
+    if (model->version() == module)
+        return true;
+    messages::error(this, tr("The form holds a configuration of EEPROM version %1, but the module uses version "
+                             "%2. Read the module, or load a configuration of version %2, before writing.")
+                              .arg(model->version(), shownModuleText(module)));
+    return false;
+}
+
+void frmProject::WriteEEPROM_runo() {
+    if (!moduleOperationAllowed(true))
+        return;
+    // The version the module reports is the version that is written.
+    if (session->test() != 0)
+        return;
+    if (!session->module().plainVersion || handOver().level != 0)
+        return; // said by the connection test, or a user login
+    const auto* password = qobject_cast<QLineEdit*>(findChild<QWidget*>(QStringLiteral("heslo")));
+    if (!password || password->text().size() < 3) {
+        messages::information(this, tr("Password needed"),
+                              tr("Please select the password (3 characters at least)."));
+        return;
+    }
+    if (!versionFitsModule())
+        return;
+    QString version = model->version();
+    SetEnableAllEEPVer(&version);
+    session->writeModule(model->text());
+}
+
+void frmProject::showWritten(const WriteOutcome& outcome) {
+    QString status;
+    QString box;
+    switch (outcome.kind) {
+    case WriteOutcome::Kind::NotWritten:
+        qDebug("EEPROM not written");
+        return;
+    case WriteOutcome::Kind::Verified:
+        status = tr("The configuration was written and verified.") + backupLine(outcome.backupPath);
+        model->setBase(ConfigurationModel::BaseKind::Module);
+        break;
+    case WriteOutcome::Kind::NotVerified:
+        status = tr("The configuration was written, but it could not be verified.") + backupLine(outcome.backupPath);
+        box = tr("The configuration was written, but it could not be verified: the module did not "
+                 "send it back. Read the module to check what it holds.") +
+              backupAdvice(outcome.backupPath);
+        break;
+    case WriteOutcome::Kind::Differs: {
+        status = tr("The configuration was written, but the module holds a different one.") +
+                 backupLine(outcome.backupPath);
+        box = tr("The module's configuration differs from the one written: %n byte(s) differ, the first at "
+                 "offset %1.",
+                 nullptr, outcome.differingBytes)
+                  .arg(outcome.firstOffset);
+        if (!outcome.decoded)
+            box += QLatin1Char('\n') +
+                   tr("Ostrel cannot decode the module's copy, so the settings concerned cannot be "
+                      "named.");
+        else if (!outcome.sections.isEmpty())
+            box += QLatin1Char('\n') + tr("Settings whose values differ: %1.").arg(outcome.sections.join(", "));
+        box += backupAdvice(outcome.backupPath);
+        break;
+    }
+    }
+    ui->teHW->setPlainText(status);
+    closingResult = status;
+    if (!box.isEmpty()) {
+        closingResult.clear();
+        messages::error(this, box);
+    }
+}
+
+void frmProject::askWithoutBackup(const QString& reason) {
+    if (messages::error(this,
+                        tr("The module's current configuration could not be kept as a backup: %1.\nWrite the new "
+                           "configuration anyway? The module's previous configuration is then lost.")
+                            .arg(reason),
+                        {}, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+        session->proceedWithoutBackup();
+}
+
+QString frmProject::backupLine(const QString& path) const {
+    return path.isEmpty() ? QString()
+                          : QLatin1Char('\n') +
+                                tr("Backup of the previous configuration: %1").arg(relativeToWorkingDir(path));
+}
+
+QString frmProject::backupAdvice(const QString& path) const {
+    return QLatin1Char('\n') +
+           (path.isEmpty() ? tr("No backup of the module's previous configuration was kept.")
+                           : tr("The module's previous configuration is kept in %1; write it back to restore the "
+                                "module.")
+                                 .arg(relativeToWorkingDir(path)));
+}
+
+void frmProject::Calibration() {
+    if (!moduleOperationAllowed(true))
+        return;
+    const auto ask = [this](const QString& text) {
+        return messages::information(this, tr("Calibration"), text, QMessageBox::Ok | QMessageBox::Cancel) ==
+               QMessageBox::Ok;
+    };
+    if (!ask(tr("Please connect input 0 to GND and press OK.")))
+        return;
+    if (session->calibrateZero() != 0) {
+        messages::error(this, tr("Calibration failed."));
+        return;
+    }
+    if (!ask(tr("Please connect all analog inputs to 8V power source and press OK.")))
+        return;
+    if (session->calibrateGain() == 0)
+        messages::information(this, tr("Calibration"), tr("Calibration successful."));
+    else
+        messages::error(this, tr("Calibration failed."));
+}
+
+bool frmProject::moduleOperationAllowed(bool refuseWhileConverting) {
+    if (!runoService) {
+        messages::error(
+            this, tr("No module is connected. Open the editor from the main window with a connection."));
+        return false;
+    }
+    if (session->linkInUse()) {
+        messages::warning(this,
+                          tr("Another operation on the module is still running. Wait for it to finish."));
+        return false;
+    }
+    if (refuseWhileConverting && session->codecRunning()) {
+        messages::warning(this,
+                          tr("Ostrel is still converting the configuration. Wait for it to finish, then try "
+                             "again."));
+        return false;
+    }
+    return true;
+}
+
+void frmProject::updateModuleButtons() {
+    const bool idle = session->isIdle();
+    ui->btnTestConnection->setEnabled(!session->linkInUse());
+    ui->btnReadEEPROM->setEnabled(idle);
+    ui->btnWriteEEPROM->setEnabled(idle && handOver().level == 0 &&
+                                   (!session->tested() || session->module().plainVersion));
+    ui->btnCalib->setEnabled(idle);
+}
+
+void frmProject::sessionIdle() {
+    updateModuleButtons();
+    if (!closeWhenIdle)
+        return;
+    closeWhenIdle = false;
+    if (!closingResult.isEmpty())
+        messages::information(this, tr("Project"), closingResult);
+    closingResult.clear();
+    close();
+}
+
+// Converter runs of the editor's own.
+
+bool frmProject::refuseSecondRun() {
+    if (!session->codecRunning())
+        return false;
+    ui->lblStatus->setText(tr("Ostrel is still converting; try again when it has finished."));
+    return true;
+}
+
+void frmProject::CreateQimFile(QString* strQimName, QString* eep_ver) {
+    if (refuseSecondRun())
+        return;
+    SetEnableAllEEPVer(eep_ver);
+    ui->lblStatus->setText(tr("Creating the EEPROM image..."));
+    if (!session->encodeToFile(model->text(), *strQimName))
+        ui->lblStatus->clear();
+    updateModuleButtons();
+}
+
+void frmProject::ReadAndTranslateQimFile(QString qim_file_name) {
+    if (refuseSecondRun())
+        return;
+    ui->lblStatus->setText(tr("Reading the EEPROM image..."));
+    if (!session->decodeFile(qim_file_name))
+        ui->lblStatus->clear();
+    updateModuleButtons();
+}
+
+void frmProject::showDecoded(const QList<configtext::Section>& sections, ModuleSession::Source source,
+                             const QString& image) {
+    ui->lblStatus->clear();
+    model->beginBulk();
+    readSections(sections);
+    const bool fromModule = source == ModuleSession::Source::Module;
+    model->endBulk(fromModule ? tr("Read the module") : tr("Read %1").arg(QDir::toNativeSeparators(image)));
+    model->setBase(fromModule ? ConfigurationModel::BaseKind::Module : ConfigurationModel::BaseKind::File,
+                   fromModule ? QString() : image);
+    emit codecRunHandled(true);
+    if (std::exchange(afterDecode, AfterDecode::Nothing) == AfterDecode::TestConnection && runoService)
+        TestConnection();
+}
+
+void frmProject::QimDecodeFinished() {
+    // The session reports the end of a conversion itself; kept as the slot the form names.
+}
+
+void frmProject::QimCodingFinished() {
+    // As QimDecodeFinished.
+}
+
+void frmProject::showDecodeFailure(const QString& image, const QStringList& reasons, bool programFailed,
+                                   const QStringList& diagnostics) {
+    ui->lblStatus->clear();
+    afterDecode = AfterDecode::Nothing;
+    if (programFailed) {
+        messages::error(this, tr("Internal error starting Ostrel, please reinstall Telvor."),
+                        diagnostics.join(QLatin1Char('\n')));
+    } else {
+        messages::error(this,
+                        tr("Ostrel cannot read the EEPROM image '%1'; the fields are unchanged. Choose an image "
+                           "saved by Telvor or read from a module.")
+                            .arg(QDir::toNativeSeparators(image)),
+                        reasons.join(QLatin1Char('\n')));
+    }
+    emit codecRunHandled(false);
+}
+
+void frmProject::showEncodeFailure(const QStringList& diagnostics, bool programFailed) {
+    ui->lblStatus->clear();
+    if (programFailed)
+        messages::error(this, tr("Internal error starting Ostrel, please reinstall Telvor."),
+                        diagnostics.join(QLatin1Char('\n')));
+    else
+        markCodecErrors(diagnostics);
+    emit codecRunHandled(false);
+}
+
+// "Save as" and "Read".
+
+void frmProject::SaveToFile() {
+    if (refuseSecondRun())
+        return;
+    const std::optional<QString> chosen = messages::askSaveFileName(
+        this, tr("Choose a file to save"), QDir::homePath(), tr("EEPROM files (*.qim)"));
+    if (!chosen || chosen->isEmpty())
+        return;
+    QString name = *chosen;
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0 || name.mid(dot + 1) != QLatin1String("qim"))
+        name += QLatin1String(".qim");
+    QString version = model->version();
+    CreateQimFile(&name, &version);
+}
+
+void frmProject::ReadFromFile() {
+    if (refuseSecondRun())
+        return;
+    const std::optional<QString> chosen = messages::askOpenFileName(
+        this, tr("Choose a file to open"), QDir::homePath(), tr("EEPROM files (*.qim)"));
+    if (!chosen || chosen->isEmpty())
+        return;
+    ReadAndTranslateQimFile(*chosen);
+    // The connection test follows the conversion: a box the read shows must not hold up a link wait.
+    if (session->codecRunning())
+        afterDecode = AfterDecode::TestConnection;
+}
+
+// Closing while the module is written: the write and its check finish first, then the window
+// closes and shows their result.
+bool frmProject::mayClose() {
+    if (session->linkInUse()) {
+        if (!closeWhenIdle &&
+            messages::question(this, tr("Module operation running"),
+                               tr("The module is still being read or written. The editor closes when that has "
+                                  "finished and shows its result."),
+                               QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok)
+            closeWhenIdle = true;
+        return false;
+    }
+    // Closing ends the editor: the main window then closes the socket, and that is no lost
+    // connection to report. The working files hold the module's passwords: they go too.
+    disconnect(socketWatch);
+    ModuleSession::removeWorkingFiles();
+    return true;
+}
+
+void frmProject::closeEvent(QCloseEvent* e) {
+    if (!mayClose()) {
+        e->ignore();
+        return;
+    }
+    QDialog::closeEvent(e);
+}
+
+void frmProject::reject() {
+    // Escape closes as the window's close button does.
+    if (mayClose())
+        QDialog::reject();
+}
+
+bool frmProject::event(QEvent* e) {
+    switch (int(e->type())) {
+    case EventProgress:
+        Progress(static_cast<QString*>(static_cast<MyEvent*>(e)->data));
+        return true;
+    case EventTimeout:
+        directReadTimedOut();
+        return true;
+    case EventError: {
+        const auto* text = static_cast<const QString*>(static_cast<MyEvent*>(e)->data);
+        messages::error(this, text ? *text : QString());
+        return true;
+    }
+    default:
+        break;
+    }
+    return QDialog::event(e);
+}
+
+void frmProject::directReadTimedOut() {
+    ui->teHW->setPlainText(tr("Timeout error."));
+}
+
+void frmProject::Progress(QString* text) {
+    ui->teHW->clear();
+    if (text)
+        ui->teHW->setPlainText(*text);
+}
