@@ -1,8 +1,8 @@
 #include "moduleLabels.h"
 
-#include <QFile>
+#include "configText.h"
+
 #include <QRegularExpression>
-#include <QTextStream>
 
 #include <cmath>
 #include <functional>
@@ -27,53 +27,35 @@ float AnalogInput::highestValue() const {
 
 namespace {
 
-// One section of the text: its name and its first value.
-struct Section {
-    QString name;
-    QString value;
-};
-
-// The sections in file order. The format has no escapes: a value is what stands between the
-// first and the last double quote of its line, so a quote inside a caption is kept.
-QList<Section> readSections(QTextStream& in) {
-    QList<Section> sections;
-    bool valueTaken = true;
-    while (!in.atEnd()) {
-        QString line = in.readLine();
-        while (!line.isEmpty() && line.back().isSpace())
-            line.chop(1);
-        if (line.size() >= 2 && line.front() == QLatin1Char('[') && line.back() == QLatin1Char(']')) {
-            sections.append({line.mid(1, line.size() - 2), {}});
-            valueTaken = false;
-        } else if (line.size() >= 2 && line.front() == QLatin1Char('"') && line.back() == QLatin1Char('"')) {
-            if (!valueTaken && !sections.isEmpty())
-                sections.back().value = line.mid(1, line.size() - 2);
-            valueTaken = true;
-        }
-    }
-    return sections;
-}
-
 float number(const QString& text) {
     return text.trimmed().toFloat();
 }
 
+// What is resolved after the whole text is read: the infinite limits, and the range shared by all
+// inputs in the layouts that have one ("propojka") instead of a range per input.
 struct Limits {
     std::array<bool, AnalogCount> lowest{};
     std::array<bool, AnalogCount> highest{};
+    bool sharedGain = false;
+    float gain = 0;
 };
 
 // One row per kind of section: its name pattern (the captured number is the index, a second
-// capture the 0/1 of a caption pair), how many indices there are, and what it sets.
+// capture the 0/1 of a caption pair; no capture: one value for all), how many indices there are, and what it sets.
 struct SectionRule {
     QRegularExpression pattern;
     int indices;
     std::function<void(ModuleLabels&, Limits&, int index, int side, const QString& value)> apply;
 };
 
-const std::array<SectionRule, 9>& sectionRules() {
+const std::array<SectionRule, 10>& sectionRules() {
     using L = ModuleLabels;
-    static const std::array<SectionRule, 9> rules{{
+    static const std::array<SectionRule, 10> rules{{
+        {QRegularExpression(QStringLiteral("^propojka$")), 1,
+         [](L&, Limits& limits, int, int, const QString& v) {
+             limits.sharedGain = true;
+             limits.gain = number(v);
+         }},
         {QRegularExpression(QStringLiteral("^ai_uof_(\\d+)$")), AnalogCount,
          [](L& l, Limits&, int n, int, const QString& v) { l.analog[n].uof = number(v); }},
         {QRegularExpression(QStringLiteral("^ai_kor_(\\d+)$")), AnalogCount,
@@ -105,29 +87,33 @@ const std::array<SectionRule, 9>& sectionRules() {
 } // namespace
 
 bool readModuleLabels(const QString& fileName, ModuleLabels& labels) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    QList<configtext::Section> sections;
+    QString reason;
+    if (!configtext::readFile(fileName, sections, reason))
         return false;
-    QTextStream in(&file);
-    in.setEncoding(QStringConverter::Utf8);
 
     ModuleLabels read;
     Limits limits;
-    for (const Section& section : readSections(in)) {
+    for (const configtext::Section& section : sections) {
+        if (section.values.isEmpty())
+            continue;
         for (const SectionRule& rule : sectionRules()) {
-            const QRegularExpressionMatch match = rule.pattern.match(section.name);
+            const QRegularExpressionMatch match = rule.pattern.match(section.key);
             if (!match.hasMatch())
                 continue;
-            bool isNumber = false;
-            const int index = match.captured(1).toInt(&isNumber);
+            // A section of one value for all inputs has no number.
+            bool isNumber = match.lastCapturedIndex() < 1;
+            const int index = isNumber ? 0 : match.captured(1).toInt(&isNumber);
             if (isNumber && index >= 0 && index < rule.indices) {
                 const int side = match.lastCapturedIndex() >= 2 ? match.captured(2).toInt() : 0;
-                rule.apply(read, limits, index, side, section.value);
+                rule.apply(read, limits, index, side, section.values.first());
             }
             break;
         }
     }
     for (int n = 0; n < AnalogCount; ++n) {
+        if (limits.sharedGain)
+            read.analog[n].gain = limits.gain;
         if (limits.lowest[n])
             read.analog[n].low = read.analog[n].lowestValue();
         if (limits.highest[n])

@@ -148,6 +148,10 @@ private slots:
             << "[ai_kor_4]\n\"3\"\n[gain4]\n\"2\"\n[ai_kor_0]\n\"1\"\n"
             << 4096 << "10.0000"
             << "10.0000" << 0.0 << 0.0;
+        // The older layouts have one range for all inputs, wherever its section stands.
+        QTest::newRow("shared range") << "[ai_kor_0]\n\"1\"\n[alarm_0_lo]\n\"-inf\"\n[propojka]\n\"2\"\n"
+                                      << 4095 << "2.4994"
+                                      << "2.4994" << 0.0 << 0.0;
         QTest::newRow("no scaling in the text") << "[version]\n\"2.2\"\n"
                                                 << 2048 << "5.0000"
                                                 << "0.0000" << 0.0 << 0.0;
@@ -217,30 +221,35 @@ private slots:
         QTest::addColumn<QString>("example");
         QTest::addColumn<QString>("off0");
         QTest::addColumn<QString>("log0Output0");
+        QTest::addColumn<QString>("raw0");
+        QTest::addColumn<QString>("voltage0");
         QTest::addColumn<QString>("value0");
 
         QTest::newRow("2.2 over TCP")
             << "tcp"
             << "pump-station-2.2.txt" << QString::fromUtf8("Pumpe gestört") << "Pumpe 1 ein"
-            << "0.0000 ";
+            << "2048" << "5.0000 V" << "0.0000 ";
+        // 1.4 has one range for all inputs, 2.5 V in the example: raw 725 is 0.4425 V, times 2.
         QTest::newRow("1.4 over a pseudo-terminal")
             << "serial"
             << "well-1.4.txt" << QString::fromUtf8("Pumpe gestört") << "Pumpe ein"
-            << "10.0000 m";
+            << "725" << "0.4425 V" << "0.8850 m";
     }
     void fromTheModule() {
         QFETCH(QString, transport);
         QFETCH(QString, example);
         QFETCH(QString, off0);
         QFETCH(QString, log0Output0);
+        QFETCH(QString, raw0);
+        QFETCH(QString, voltage0);
         QFETCH(QString, value0);
         LiveWindow live;
-        QVERIFY(live.open(transport, exampleWith(example, {}), {"--analog", "2048,0,0,0"}));
+        QVERIFY(live.open(transport, exampleWith(example, {}), {"--analog", raw0 + ",0,0,0"}));
         QVERIFY(live.settled());
         QCOMPARE(live.text("diOff0"), off0);
         QCOMPARE(live.child<QRadioButton>("doLog0_0")->text(), log0Output0);
         QVERIFY(live.waitPolls(1));
-        QCOMPARE(live.text("aiVoltage0"), QStringLiteral("5.0000 V"));
+        QCOMPARE(live.text("aiVoltage0"), voltage0);
         QCOMPARE(live.text("aiValue0"), value0);
         QVERIFY(live.boxes.boxes.isEmpty());
         QCOMPARE(live.window->windowTitle(), QStringLiteral("Emulation, Bench"));
