@@ -4,6 +4,7 @@
 #include "elemen.h"
 #include "gener/layout.h"
 #include "stext.h"
+#include "tctx.h"
 
 #include <cstdio>
 #include <string>
@@ -24,6 +25,9 @@ struct section_list {
     std::vector<tda> entries;
 };
 section_list expand_sections(std::string_view text);
+
+// The text context of the sender list: ASCII numbers, each ended by a zero byte.
+tctx sender_list_ctx(unsigned pos, unsigned end);
 
 // Number of text values a step takes.
 int step_values(const step& s);
