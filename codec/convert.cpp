@@ -61,17 +61,18 @@ std::vector<group> layout_groups(const layout& l) {
     return groups;
 }
 
-// What `write` writes to a stream, as a text; false when `write` fails.
+// What `write` writes to a stream, as a text; false when `write` fails. One memory stream serves
+// every probe: opening one per value costs more than the probe.
 template <class Write> bool written_text(Write write, std::string& text) {
-    char* buf = nullptr;
-    std::size_t len = 0;
-    std::FILE* mem = open_memstream(&buf, &len);
+    static char* buf = nullptr;
+    static std::size_t len = 0;
+    static std::FILE* mem = open_memstream(&buf, &len);
     if (!mem)
         out_of_memory(0);
+    std::rewind(mem);
     bool ok = write(mem);
-    std::fclose(mem);
+    std::fflush(mem);
     text.assign(buf, len);
-    std::free(buf);
     return ok;
 }
 
@@ -224,18 +225,19 @@ std::vector<stext_entry> entries_of(std::string_view version, const std::vector<
     return e;
 }
 
-int encode_errors(const efmt& target, const std::vector<target_setting>& settings) {
-    auto entries = entries_of(target.version, settings);
-    auto st = stext_build(entries);
-    std::vector<unsigned char> image(EEPROM_SIZE);
-    unsigned size = 0;
-    return layout_encode(*target.format, target.version, *st, size, image.data());
+bool texts_fit(const efmt& target, const std::vector<target_setting>& settings) {
+    std::vector<stext_entry> texts;
+    for (const target_setting& t : settings)
+        if (t.text_area)
+            texts.push_back({t.key, t.vals});
+    auto st = stext_build(texts);
+    return layout_text_fits(*target.format, *st);
 }
 
 // Cuts the longest texts of the text area to one length, the longest that fits the area.
 bool fit_text_area(const efmt& target, std::vector<target_setting>& settings) {
     quiet_probe quiet;
-    if (encode_errors(target, settings) == 0)
+    if (texts_fit(target, settings))
         return true;
     std::size_t longest = 0;
     for (const target_setting& t : settings)
@@ -252,11 +254,11 @@ bool fit_text_area(const efmt& target, std::vector<target_setting>& settings) {
     };
     // The longest length that fits: fits(lo) holds, fits(hi) does not.
     std::size_t lo = 0, hi = longest;
-    if (encode_errors(target, cut_to(0)) != 0)
+    if (!texts_fit(target, cut_to(0)))
         return false;
     while (hi - lo > 1) {
         std::size_t mid = lo + (hi - lo) / 2;
-        (encode_errors(target, cut_to(mid)) == 0 ? lo : hi) = mid;
+        (texts_fit(target, cut_to(mid)) ? lo : hi) = mid;
     }
     settings = cut_to(lo);
     return true;

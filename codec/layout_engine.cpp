@@ -249,6 +249,17 @@ int layout_encode(const layout& l, std::string_view version, stext& st, unsigned
     return errors;
 }
 
+bool layout_text_fits(const layout& l, stext& st) {
+    static unsigned char image[SENDER_LIST_END];
+    tctx ctx;
+    tctx_init(ctx, l.fixed_size, l.text_end);
+    int errors = 0;
+    for (const text_op& op : l.text)
+        if (!encode_text_op(op, st, image, ctx, errors))
+            return false;
+    return errors == 0;
+}
+
 int layout_decode(const layout& l, std::string_view version, unsigned size, const unsigned char* image,
                   std::FILE* out) {
     int errors = 0;
