@@ -49,30 +49,39 @@ const efmt* efmt_find(std::string_view version) {
     return it != table.end() && efmt_compar(it->version, version) == 0 ? &*it : nullptr;
 }
 
-bool efmt_encode(stext& st, unsigned& size, unsigned char* image) {
-    std::memset(image, 0, EEPROM_SIZE);
+const efmt* efmt_of_text(stext& st) {
     unsigned ntxt = 0;
     const char* const* txt = nullptr;
     if (!stext_lookup(st, "version", ntxt, txt) || ntxt != 1) {
         eprintf("EEPROM format version not specified.");
-        return false;
+        return nullptr;
     }
     const efmt* fmt = efmt_find(txt[0]);
-    if (!fmt) {
+    if (!fmt)
         eprintf("Unsupported EEPROM format version \"%s\".", txt[0]);
+    return fmt;
+}
+
+bool efmt_encode(stext& st, unsigned& size, unsigned char* image) {
+    std::memset(image, 0, EEPROM_SIZE);
+    const efmt* fmt = efmt_of_text(st);
+    if (!fmt)
         return false;
-    }
     int errors = layout_encode(*fmt->format, fmt->version, st, size, image);
     if (errors > 0) {
         eprintf("Found %d errors, exiting.", errors);
         return false;
     }
+    efmt_warn_unused(st);
+    return true;
+}
+
+void efmt_warn_unused(const stext& st) {
     if (!quiet_flag && stext_left(st, nullptr) > 0) {
         eprintf("Warning: Unused sections:");
         stext_left(st, diag_stream);
         std::fputc('\n', diag_stream);
     }
-    return true;
 }
 
 std::optional<std::string> detect_version(unsigned size, const unsigned char* image) {

@@ -28,8 +28,12 @@ struct efmt {
 std::span<const efmt> efmts();
 const efmt* efmt_find(std::string_view version);
 
+// The version named by the text's "version" section, or null after a message.
+const efmt* efmt_of_text(stext& st);
 // Clears the image and runs the layout named by the text's "version" section.
 bool efmt_encode(stext& st, unsigned& size, unsigned char* image);
+// Warns about the sections of the text that nobody looked up (they are not an error).
+void efmt_warn_unused(const stext& st);
 // Writes the "[version]" section and the layout's sections for the image.
 bool efmt_decode(unsigned size, const unsigned char* image, std::FILE* out);
 // The version identifier stored at the start of an image, or nothing after a message.

@@ -7,6 +7,9 @@
 #include "element_codecs.h"
 #include "gener/layout.h"
 
+#include <functional>
+#include <span>
+#include <string>
 #include <string_view>
 
 namespace ostrel {
@@ -24,9 +27,18 @@ struct element_kind {
     int (*values)(const step& s);
     // Whether the step's width and argument suit the codec.
     bool (*fits)(const step& s);
+    // The value a setting takes when nothing else is known: value `index` of the step's values.
+    std::string_view (*blank)(const step& s, std::size_t index);
+    // Changes values the element refuses into the nearest it takes (a text cut to the width and
+    // charset, a number clamped to the range); leaves alone what it has no rule for.
+    void (*fit)(const step& s, std::span<std::string> values);
 };
 
 const element_kind& element_kind_of(codec kind);
+
+// Drops the characters of `text` that `accepts` refuses on their own, then cuts the end until
+// `accepts` takes the rest (a text cut to a charset and a width). UTF-8 aware.
+std::string fit_text(std::string_view text, const std::function<bool(const std::string&)>& accepts);
 
 // The version as the 1.x headers store it: "1.3" is 0x13, the major and minor digit as nibbles.
 unsigned version_number_of(std::string_view version);

@@ -203,6 +203,14 @@ section_list expand_sections(std::string_view text) {
     return out;
 }
 
+tctx sender_list_ctx(unsigned pos, unsigned end) {
+    tctx list;
+    tctx_init(list, pos, end);
+    list.terminator = 0x00;
+    list.charset = "ASCII";
+    return list;
+}
+
 int step_values(const step& s) {
     int n = 0;
     for (const tda& t : expand_sections(s.sections).entries)
@@ -233,15 +241,23 @@ int layout_encode(const layout& l, std::string_view version, stext& st, unsigned
     if (!l.second.empty() || !l.sender_list.empty()) {
         size = std::max(size, SECOND_BLOCK_END);
         errors += encode_steps(l.second, version, st, image);
-        tctx list;
-        tctx_init(list, SECOND_BLOCK_END, SENDER_LIST_END);
-        list.terminator = 0x00;
-        list.charset = "ASCII";
+        tctx list = sender_list_ctx(SECOND_BLOCK_END, SENDER_LIST_END);
         if (!encode_text_any(st, l.sender_list, image, list))
             ++errors;
         size = std::max(size, list.pos);
     }
     return errors;
+}
+
+bool layout_text_fits(const layout& l, stext& st) {
+    static unsigned char image[SENDER_LIST_END];
+    tctx ctx;
+    tctx_init(ctx, l.fixed_size, l.text_end);
+    int errors = 0;
+    for (const text_op& op : l.text)
+        if (!encode_text_op(op, st, image, ctx, errors))
+            return false;
+    return errors == 0;
 }
 
 int layout_decode(const layout& l, std::string_view version, unsigned size, const unsigned char* image,
@@ -276,10 +292,7 @@ int layout_decode(const layout& l, std::string_view version, unsigned size, cons
         } else {
             errors += decode_steps(l.second, version, image, w);
         }
-        tctx list;
-        tctx_init(list, SECOND_BLOCK_END, std::min(size, SENDER_LIST_END));
-        list.terminator = 0x00;
-        list.charset = "ASCII";
+        tctx list = sender_list_ctx(SECOND_BLOCK_END, std::min(size, SENDER_LIST_END));
         const tda entry[] = {{l.sender_list, -1}};
         dec_printf_init(w, 1, entry);
         if (!decode_text_list(image, l.sender_list, list, w))

@@ -1,13 +1,20 @@
 #include "ostrel.h"
 
+#include "convert.h"
 #include "efmt.h"
 #include "stext.h"
 #include "util.h"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
 
 namespace ostrel {
 
@@ -42,12 +49,201 @@ void usage() {
                stderr);
 }
 
+void help() {
+    std::fputs(
+        "usage: ostrel [-q] [-g] -e TEXT-INPUT-FILE BINARY-OUTPUT-FILE\n"
+        "       ostrel [-q] [-g] -d BINARY-INPUT-FILE TEXT-OUTPUT-FILE\n"
+        "       ostrel [-q] [-g] --convert-to VERSION [--strict] [--report FILE]\n"
+        "              [--report-format text|json] [--output-format text|image] INPUT OUTPUT\n"
+        "       ostrel -V\n"
+        "       ostrel --help\n"
+        "\n"
+        "  -e            encode a configuration text into an EEPROM image\n"
+        "  -d            decode an EEPROM image into a configuration text\n"
+        "  -q            no messages\n"
+        "  -g            debug output (repeat for more)\n"
+        "  -V            the program version and the EEPROM versions it supports\n"
+        "  --convert-to VERSION\n"
+        "                move a configuration to another EEPROM version. INPUT is an image when it\n"
+        "                holds a zero byte, otherwise a configuration text. OUTPUT is an image when\n"
+        "                --output-format image is given or its name ends in \".qim\", a text with\n"
+        "                --output-format text, otherwise of the same kind as INPUT.\n"
+        "                The report names every setting of both versions once: kept; kept,\n"
+        "                changed to fit (a text cut to the target's width or charset, a number\n"
+        "                clamped to its range); new in the target, set to its default; not in the\n"
+        "                target, dropped. Passwords and the PIN are reported without their values.\n"
+        "  --strict      write nothing and exit with status 1 when a setting would be dropped or\n"
+        "                changed to fit\n"
+        "  --report FILE write the report to FILE (\"-\": standard output); by default it goes to\n"
+        "                standard output, or to standard error when OUTPUT is standard output\n"
+        "  --report-format text|json\n"
+        "                the report as text (default) or as JSON: {\"source\", \"target\",\n"
+        "                \"settings\": [{\"key\", \"kind\", \"old\", \"new\"}]}, kind one of \"kept\",\n"
+        "                \"fitted\", \"new\", \"dropped\"; old and new are null where there is no\n"
+        "                value or the setting is a secret (then \"secret\": true)\n"
+        "\n"
+        "A file name \"-\" stands for the standard input or output. The exit status is 0 on\n"
+        "success and 1 on any failure.\n",
+        stdout);
+}
+
 // Closes a file we opened, or flushes a standard stream; false when buffered data was lost.
 bool finish_output(std::FILE* f) {
     bool ok = std::ferror(f) == 0;
     if (f == stdout)
         return std::fflush(f) == 0 && ok;
     return std::fclose(f) == 0 && ok;
+}
+
+bool write_image(const char* output, unsigned size) {
+    std::FILE* out = open_argument(output, "wb", stdout, "Warning: Writing binary data to standard output.");
+    if (!out) {
+        perrorf("Error opening output file %s.", output);
+        return false;
+    }
+    bool written = std::fwrite(eeprom.data(), 1, size, out) == size;
+    if (!finish_output(out) || !written) {
+        perrorf("Error writing EEPROM binary file %s (%u bytes).", output, size);
+        return false;
+    }
+    return true;
+}
+
+// Writes the text of the image in `eeprom`.
+bool write_text(const char* output, unsigned size) {
+    std::FILE* out = open_argument(output, "w", stdout, nullptr);
+    if (!out) {
+        perrorf("Error opening output file %s.", output);
+        return false;
+    }
+    bool ok = efmt_decode(size, eeprom.data(), out);
+    if (!finish_output(out)) {
+        perrorf("Error writing output file %s.", output);
+        return false;
+    }
+    return ok;
+}
+
+// The whole input; false after a message.
+bool read_input(const char* input, std::string& bytes) {
+    std::FILE* in = open_argument(input, "rb", stdin, nullptr);
+    if (!in) {
+        perrorf("Error opening input file %s.", input);
+        return false;
+    }
+    char buf[65536];
+    std::size_t n = 0;
+    while ((n = std::fread(buf, 1, sizeof buf, in)) > 0) {
+        if (bytes.size() + n > STEXT_SIZE_LIMIT)
+            fatal_printf("The size of input exceeded %u-byte limit.", STEXT_SIZE_LIMIT);
+        bytes.append(buf, n);
+    }
+    bool failed = std::ferror(in) != 0;
+    close_input(in);
+    if (failed) {
+        perrorf("Error reading input file.");
+        return false;
+    }
+    if (bytes.empty()) {
+        eprintf("Error: Empty input file.");
+        return false;
+    }
+    return true;
+}
+
+// The configuration of an input: an image (it holds a zero byte, which no text does) is decoded
+// first. Null after a message.
+std::unique_ptr<stext> load_configuration(const std::string& bytes, bool& is_image) {
+    is_image = bytes.find('\0') != std::string::npos;
+    std::string text;
+    if (is_image) {
+        auto size = static_cast<unsigned>(std::min<std::size_t>(bytes.size(), eeprom.size()));
+        std::memcpy(eeprom.data(), bytes.data(), size);
+        char* decoded = nullptr;
+        std::size_t len = 0;
+        std::FILE* mem = open_memstream(&decoded, &len);
+        if (!mem)
+            out_of_memory(0);
+        bool ok = efmt_decode(size, eeprom.data(), mem);
+        std::fclose(mem);
+        text.assign(decoded, len);
+        std::free(decoded);
+        if (!ok)
+            return nullptr;
+    }
+    const std::string& source = is_image ? text : bytes;
+    std::FILE* in = fmemopen(const_cast<char*>(source.data()), source.size(), "r");
+    if (!in)
+        out_of_memory(source.size());
+    auto st = stext_load(in);
+    std::fclose(in);
+    return st;
+}
+
+struct convert_options {
+    const char* version = nullptr;
+    bool strict = false;
+    const char* report = nullptr;
+    bool json = false;
+    enum { same, text, image } output = same;
+};
+
+bool ends_with(std::string_view s, std::string_view end) {
+    return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
+}
+
+bool do_convert(const convert_options& opt, const char* input, const char* output) {
+    const efmt* target = efmt_find(opt.version);
+    if (!target) {
+        eprintf("Unsupported EEPROM format version \"%s\".", opt.version);
+        return false;
+    }
+    std::string bytes;
+    bool is_image = false;
+    if (!read_input(input, bytes))
+        return false;
+    auto st = load_configuration(bytes, is_image);
+    if (!st)
+        return false;
+    conversion c;
+    if (!convert_config(*st, *target, c))
+        return false;
+
+    const char* report = opt.report ? opt.report : is_std_stream(output) ? nullptr : "-";
+    std::FILE* rep = !report ? stderr : is_std_stream(report) ? stdout : std::fopen(report, "w");
+    if (!rep) {
+        perrorf("Error opening report file %s.", report);
+        return false;
+    }
+    (opt.json ? write_report_json : write_report_text)(c, rep);
+    if (rep != stderr && !finish_output(rep)) {
+        perrorf("Error writing report file %s.", report);
+        return false;
+    }
+    if (opt.strict && !c.lossless()) {
+        eprintf("Conversion to %s would drop or change settings (see the report); nothing written.",
+                opt.version);
+        return false;
+    }
+
+    auto converted = stext_build(c.sections);
+    unsigned size = 0;
+    if (!efmt_encode(*converted, size, eeprom.data()))
+        return false;
+    bool image_out = opt.output == convert_options::image ||
+                     (opt.output == convert_options::same && (ends_with(output, ".qim") || is_image));
+    if (opt.output == convert_options::text)
+        image_out = false;
+    return image_out ? write_image(output, size) : write_text(output, size);
+}
+
+// The value of a long option, or null after a message.
+const char* option_value(int argc, char** argv, int& i) {
+    if (i + 1 >= argc) {
+        eprintf("Option %s needs a value; see ostrel --help.", argv[i]);
+        return nullptr;
+    }
+    return argv[++i];
 }
 
 } // namespace
@@ -68,17 +264,7 @@ bool do_encode(const char* input, const char* output) {
         return false;
     assert(size >= 1 && size <= EEPROM_SIZE);
 
-    std::FILE* out = open_argument(output, "wb", stdout, "Warning: Writing binary data to standard output.");
-    if (!out) {
-        perrorf("Error opening output file %s.", output);
-        return false;
-    }
-    bool written = std::fwrite(eeprom.data(), 1, size, out) == size;
-    if (!finish_output(out) || !written) {
-        perrorf("Error writing EEPROM binary file %s (%u bytes).", output, size);
-        return false;
-    }
-    return true;
+    return write_image(output, size);
 }
 
 bool do_decode(const char* input, const char* output) {
@@ -97,24 +283,55 @@ bool do_decode(const char* input, const char* output) {
         return false;
     }
     close_input(in);
-
-    std::FILE* out = open_argument(output, "w", stdout, nullptr);
-    if (!out) {
-        perrorf("Error opening output file %s.", output);
-        return false;
-    }
-    bool ok = efmt_decode(static_cast<unsigned>(size), eeprom.data(), out);
-    if (!finish_output(out)) {
-        perrorf("Error writing output file %s.", output);
-        return false;
-    }
-    return ok;
+    return write_text(output, static_cast<unsigned>(size));
 }
 
 int ostrel_main(int argc, char** argv) {
     enum { none, encode, decode } mode = none;
+    convert_options conv;
+    bool conv_option = false; // an option that only --convert-to uses
     int i = 1;
-    for (; i < argc && argv[i][0] == '-' && std::isalpha(static_cast<unsigned char>(argv[i][1])); ++i) {
+    for (; i < argc && argv[i][0] == '-'; ++i) {
+        std::string_view arg = argv[i];
+        if (arg == "--help") {
+            help();
+            return 0;
+        }
+        if (arg == "--convert-to" || arg == "--report" || arg == "--report-format" ||
+            arg == "--output-format") {
+            const char* value = option_value(argc, argv, i);
+            if (!value)
+                return 1;
+            std::string_view v = value;
+            if (arg == "--convert-to") {
+                conv.version = value;
+            } else if (arg == "--report") {
+                conv.report = value;
+                conv_option = true;
+            } else if (arg == "--report-format") {
+                if (v != "text" && v != "json") {
+                    eprintf("Unknown report format \"%s\"; use text or json.", value);
+                    return 1;
+                }
+                conv.json = v == "json";
+                conv_option = true;
+            } else {
+                if (v != "text" && v != "image") {
+                    eprintf("Unknown output format \"%s\"; use text or image.", value);
+                    return 1;
+                }
+                conv.output = v == "text" ? convert_options::text : convert_options::image;
+                conv_option = true;
+            }
+            continue;
+        }
+        if (arg == "--strict") {
+            conv.strict = true;
+            conv_option = true;
+            continue;
+        }
+        if (!std::isalpha(static_cast<unsigned char>(argv[i][1])))
+            break;
         for (const char* p = argv[i] + 1; *p; ++p) {
             switch (*p) {
             case 'e':
@@ -137,6 +354,22 @@ int ostrel_main(int argc, char** argv) {
                 return 1;
             }
         }
+    }
+    if (conv.version) {
+        if (mode != none) {
+            eprintf("--convert-to cannot be combined with -e or -d; see ostrel --help.");
+            return 1;
+        }
+        if (argc - i < 2) {
+            eprintf("--convert-to needs an input and an output file; see ostrel --help.");
+            return 1;
+        }
+        return do_convert(conv, argv[i], argv[i + 1]) ? 0 : 1;
+    }
+    if (conv_option && mode != none) {
+        eprintf("--strict, --report, --report-format and --output-format apply to --convert-to only; see "
+                "ostrel --help.");
+        return 1;
     }
     if (mode == none || argc - i < 2) {
         usage();

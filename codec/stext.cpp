@@ -234,6 +234,33 @@ std::unique_ptr<stext> stext_load(std::FILE* stream) {
     return st;
 }
 
+std::unique_ptr<stext> stext_build(std::span<const stext_entry> sections) {
+    auto st = std::make_unique<stext>();
+    std::size_t texts = sections.size();
+    for (const stext_entry& e : sections)
+        texts += e.values.size();
+    st->block.reserve(texts); // the views below stay valid
+    st->va.reserve(texts - sections.size());
+    std::vector<std::size_t> first_value;
+    for (const stext_entry& e : sections) {
+        st->block.push_back(e.name);
+        stext_section sec;
+        sec.name = st->block.back();
+        sec.ntxt = static_cast<unsigned>(e.values.size());
+        first_value.push_back(st->va.size());
+        for (const std::string& v : e.values) {
+            st->block.push_back(v);
+            st->va.push_back(st->block.back().c_str());
+        }
+        st->sa.push_back(sec);
+    }
+    for (std::size_t i = 0; i < st->sa.size(); ++i)
+        st->sa[i].txt = st->va.data() + first_value[i];
+    std::sort(st->sa.begin(), st->sa.end(),
+              [](const stext_section& a, const stext_section& b) { return scompar(a.name, b.name) < 0; });
+    return st;
+}
+
 bool stext_lookup(stext& st, std::string_view name, unsigned& ntxt, const char* const*& txt) {
     auto it =
         std::lower_bound(st.sa.begin(), st.sa.end(), name,

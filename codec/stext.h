@@ -34,6 +34,14 @@ constexpr unsigned STEXT_SIZE_LIMIT = 0x1FFFFFFF;
 // Reads the stream to its end. Returns the record, or null after reporting the first problem.
 std::unique_ptr<stext> stext_load(std::FILE* stream);
 
+// One section with its values, for a record built in memory.
+struct stext_entry {
+    std::string name;
+    std::vector<std::string> values;
+};
+// A record of the given sections (names unique), as if loaded from their text.
+std::unique_ptr<stext> stext_build(std::span<const stext_entry> sections);
+
 // Finds a section by its exact name and marks it used.
 bool stext_lookup(stext& st, std::string_view name, unsigned& ntxt, const char* const*& txt);
 

@@ -47,8 +47,8 @@ inline constexpr auto text_with_ao_chain = eight_io_text(4, chain("ao_text ao_un
 template <std::size_t Phones> constexpr std::array<step, 3 + Phones> contacts(uint16_t at) {
     constexpr std::string_view phones[] = {"phone0", "phone1", "phone2", "phone3", "phone4"};
     static_assert(Phones <= std::size(phones));
-    std::array<step, 3 + Phones> r = {str(at, 8, "heslo", "CP437, GSM"),
-                                      str(static_cast<uint16_t>(at + 8), 8, "pin"),
+    std::array<step, 3 + Phones> r = {secret_str(at, 8, "heslo", "CP437, GSM"),
+                                      secret_str(static_cast<uint16_t>(at + 8), 8, "pin"),
                                       str(static_cast<uint16_t>(at + 16), 16, "smsc")};
     for (std::size_t k = 0; k < Phones; ++k)
         r[3 + k] = str(static_cast<uint16_t>(at + 32 + 16 * k), 16, phones[k]);

@@ -53,6 +53,7 @@ struct step {
     uint8_t noalarm = 0;       // aiprop: inputs without
     std::array<piece, 9> pieces{};
     uint8_t npieces = 0; // 0: the element is contiguous at `offset`
+    bool secret = false; // a password or PIN: never shown in a report
 };
 
 enum class text_kind : uint8_t {
@@ -95,6 +96,13 @@ constexpr step str(uint16_t offset, uint8_t width, std::string_view section,
                    std::string_view charset_list = "ASCII") {
     return {
         .offset = offset, .width = width, .kind = codec::string, .sections = section, .arg = charset_list};
+}
+// A string that holds a password or PIN.
+constexpr step secret_str(uint16_t offset, uint8_t width, std::string_view section,
+                          std::string_view charset_list = "ASCII") {
+    step s = str(offset, width, section, charset_list);
+    s.secret = true;
+    return s;
 }
 constexpr step bits(uint16_t offset, std::string_view sections, std::string_view templ) {
     return {.offset = offset, .width = 1, .kind = codec::bitfield, .sections = sections, .arg = templ};

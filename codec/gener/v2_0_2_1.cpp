@@ -49,8 +49,8 @@ constexpr auto masks_and_timers = std::to_array<step>({
 });
 
 constexpr auto network = std::to_array<step>({
-    str(439, 17, "root_password"),
-    str(456, 17, "user_password"),
+    secret_str(439, 17, "root_password"),
+    secret_str(456, 17, "user_password"),
     str(473, 64, "apn_name"),
     str(537, 16, "ip_mask"),
     str(553, 10, "tcp_port"),

@@ -1,11 +1,14 @@
 // What each version's layout does at its edges: sizes, pointer slots, failure rules and the
 // differences between versions, on literal bytes.
+#include "charsets.h"
 #include "codec_harness.h"
 #include "config_gen.h"
 #include "hex.h"
 #include "param_name.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace ostrel;
 
@@ -465,3 +468,44 @@ TEST(CutAtPointerSlot, EveryFamily) {
 }
 
 } // namespace
+
+// The password must be representable in both of its charsets: a letter that only one of them
+// has is refused in every version, whichever charset lacks it.
+struct password_letter {
+    const char* name;
+    const char* letter;
+    const char* only_in; // the one charset of the two that has it
+};
+
+void PrintTo(const password_letter& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class PasswordCharsets : public ::testing::TestWithParam<password_letter> {};
+
+TEST_P(PasswordCharsets, LetterOfOneCharsetIsRefusedEverywhere) {
+    const password_letter& row = GetParam();
+    const std::string text = std::string("ab") + row.letter;
+    ASSERT_TRUE(chs_representable(row.only_in, text));
+    ASSERT_FALSE(chs_representable(std::string_view(row.only_in) == "GSM" ? "CP437" : "GSM", text));
+    int versions = 0;
+    for (const efmt& e : efmts()) {
+        config_sections c = minimal_config(e);
+        bool has_password = std::any_of(c.sections.begin(), c.sections.end(),
+                                        [](const auto& s) { return s.first == "heslo"; });
+        if (!has_password)
+            continue;
+        ++versions;
+        encode_result r = encode_text(c.set("heslo", {text}).text());
+        EXPECT_FALSE(r.ok) << e.version;
+        EXPECT_EQ(r.diag, "E: Unable to convert string to charset 'CP437, GSM'.\nF: heslo\n"
+                          "G: Found 1 errors, exiting.\n")
+            << e.version;
+    }
+    EXPECT_EQ(versions, 11);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PasswordCharsets,
+                         ::testing::Values(password_letter{"cp437 only", "\xC3\xA2", "CP437"}, // â
+                                           password_letter{"gsm only", "\xC3\x98", "GSM"}),    // Ø
+                         by_name());
