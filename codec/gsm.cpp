@@ -1,5 +1,6 @@
 // The GSM 03.38 default alphabet, one character per byte (unpacked septets), with the escape
-// extension table.
+// extension table. The modem simulator keeps a table of its own (modem/gsmText.cpp): it speaks the
+// standard alphabet with SMS software, while this one keeps the module's choices listed below.
 #include "charsets.h"
 
 #include "utf8.h"

@@ -1,4 +1,6 @@
 // UTF-8 in its original six-byte form: code points up to 0x7FFFFFFF, over-long forms rejected.
+// The configuration texts are read this way; the modem simulator decodes text from SMS software
+// as today's UTF-8 (four bytes at most) in modem/gsmText.cpp.
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,13 @@
 // Text on the modem line: UTF-8 (how messages are kept), the GSM 7-bit default alphabet with its
 // extension table (one septet per byte, or packed eight into seven octets), and UCS2 as written
 // in hex on the line.
+//
+// The converter has its own GSM table and UTF-8 decoder (codec/gsm.cpp, codec/utf8.cpp) on purpose:
+// they follow what the module's firmware stores in its EEPROM (0x09 read as "ç", a lone escape as
+// a no-break space, Greek capitals written as the Latin letters they look like, the original
+// six-byte UTF-8 of its configuration texts). Here the bytes come from SMS software on the line,
+// so the alphabet is the standard one (0x09 "Ç", an unknown extension read as a space) and UTF-8
+// is that of today (at most four bytes, no surrogates, no over-long forms).
 #pragma once
 
 #include <cstdint>

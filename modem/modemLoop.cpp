@@ -3,6 +3,8 @@
 #include "modemLine.h"
 #include "modemResponder.h"
 #include "noticeJson.h"
+#include "noticeWriter.h"
+#include "smsPdu.h"
 
 #include <cerrno>
 #include <csignal>
@@ -27,18 +29,18 @@ extern "C" void onStopSignal(int) {
     errno = saved;
 }
 
-void printLine(const std::string& text) {
-    std::string lineText = text + "\n";
-    std::fwrite(lineText.data(), 1, lineText.size(), stdout);
-    std::fflush(stdout);
-}
+// Replies waiting for a client that does not read: past this the line is not read either, so a
+// client that writes and never reads cannot grow the modem.
+constexpr std::size_t MaxPending = 64 * 1024;
+// One read at most: what it can add to the replies stays small beside MaxPending.
+constexpr std::size_t ReadChunk = 256;
 
 void complain(const std::string& text) {
     std::fprintf(stderr, "runo-modem: %s\n", text.c_str());
 }
 
 // A line of standard input: "sim PHONE TEXT" puts a message on the SIM.
-void takeInputLine(std::string text, SimStore& sim) {
+void takeInputLine(std::string text, SimStore& sim, NoticeWriter& notices) {
     if (!text.empty() && text.back() == '\r')
         text.pop_back();
     if (text.empty())
@@ -54,12 +56,16 @@ void takeInputLine(std::string text, SimStore& sim) {
         complain("expected \"sim PHONE TEXT\" on standard input, got \"" + text + "\"");
         return;
     }
+    if (std::string problem = senderProblem(phone); !problem.empty()) {
+        complain("message not stored: " + problem);
+        return;
+    }
     int slot = sim.putFirstFree(phone, message);
     if (slot < 0) {
         complain("the SIM is full, message for " + phone + " not stored; let the module delete one first");
         return;
     }
-    printLine(storedJson(slot));
+    notices.print(storedJson(slot));
 }
 
 class StopSignals {
@@ -114,7 +120,8 @@ int runModem(const ModemOptions& options) {
         complain(error);
         return 1;
     }
-    printLine("modem on " + line.name());
+    NoticeWriter notices(STDOUT_FILENO);
+    notices.print("modem on " + line.name());
 
     ModemResponder responder(sim);
     responder.setStandardReplies(options.standardReplies);
@@ -122,6 +129,10 @@ int runModem(const ModemOptions& options) {
     std::string input; // standard input not yet ended by a line feed
     bool inputOpen = true;
     char buffer[4096];
+    auto takeInput = [&](std::string text) {
+        takeInputLine(std::move(text), sim, notices);
+        pending += responder.simChanged();
+    };
 
     for (;;) {
         // Write what the line takes now; the rest waits for POLLOUT.
@@ -140,9 +151,10 @@ int runModem(const ModemOptions& options) {
             break;
         }
 
+        const bool full = pending.size() >= MaxPending;
         pollfd fds[3] = {
             {signalPipe[0], POLLIN, 0},
-            {line.fd(), static_cast<short>(POLLIN | (pending.empty() ? 0 : POLLOUT)), 0},
+            {line.fd(), static_cast<short>((full ? 0 : POLLIN) | (pending.empty() ? 0 : POLLOUT)), 0},
             {inputOpen ? STDIN_FILENO : -1, POLLIN, 0},
         };
         if (poll(fds, 3, -1) < 0) {
@@ -155,16 +167,16 @@ int runModem(const ModemOptions& options) {
             break;
 
         if (fds[1].revents & POLLIN) {
-            ssize_t n = read(line.fd(), buffer, sizeof buffer);
+            ssize_t n = read(line.fd(), buffer, ReadChunk);
             if (n > 0) {
                 pending += responder.feed(std::string_view(buffer, static_cast<std::size_t>(n)));
                 for (const ModemNotice& notice : responder.takeNotices())
-                    printLine(noticeJson(notice));
+                    notices.print(noticeJson(notice));
             } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
                 complain("reading from " + line.name() + " failed: " + std::strerror(errno));
                 return 1;
             }
-        } else if (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+        } else if (!full && fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) {
             complain(line.name() + " was closed; check the cable or the device");
             return 1;
         }
@@ -175,12 +187,12 @@ int runModem(const ModemOptions& options) {
                 input.append(buffer, static_cast<std::size_t>(n));
                 std::size_t end;
                 while ((end = input.find('\n')) != std::string::npos) {
-                    takeInputLine(input.substr(0, end), sim);
+                    takeInput(input.substr(0, end));
                     input.erase(0, end + 1);
                 }
             } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
                 // Without standard input the modem goes on answering.
-                takeInputLine(std::exchange(input, {}), sim);
+                takeInput(std::exchange(input, {}));
                 inputOpen = false;
             }
         }

@@ -1,6 +1,7 @@
 #include "modemOptions.h"
 
 #include "simStore.h"
+#include "smsPdu.h"
 
 namespace modem {
 
@@ -22,6 +23,7 @@ const char* const modemUsage =
     "  {\"event\":\"deleted\",\"slot\":N}               the module deleted SIM slot N (0-9)\n"
     "  {\"event\":\"status\",\"text\":...}              what the modem is doing\n"
     "  {\"event\":\"stored\",\"slot\":N}                a message read from standard input is on the SIM\n"
+    "  {\"event\":\"dropped\",\"count\":N}              N events were dropped: their reader did not keep up\n"
     "Standard input takes lines \"sim PHONE TEXT\" that put a message on the SIM while it runs.\n"
     "SIGINT or SIGTERM ends it. Exit status: 0 ended by a signal, 1 the line failed, 2 bad command line.\n";
 
@@ -88,6 +90,10 @@ std::optional<ModemOptions> parseModemOptions(const std::vector<std::string>& ar
             auto eq = v->find('=');
             if (eq == std::string::npos || eq == 0) {
                 error = "--sim needs PHONE=TEXT, not \"" + *v + "\"";
+                return std::nullopt;
+            }
+            if (std::string problem = senderProblem(v->substr(0, eq)); !problem.empty()) {
+                error = "--sim: " + problem;
                 return std::nullopt;
             }
             o.sim.emplace_back(v->substr(0, eq), v->substr(eq + 1));

@@ -52,7 +52,7 @@ std::string noticeJson(const ModemNotice& notice) {
     case ModemNotice::Kind::StatusText:
         break;
     }
-    return "{\"event\":\"status\",\"text\":" + quoted(notice.text) + "}";
+    return "{\"event\":\"status\",\"text\":" + quoted(statusText(notice.status)) + "}";
 }
 
 std::string storedJson(int slot) {

@@ -2,19 +2,24 @@
 
 namespace modem {
 
-bool SimStore::put(int slot, const std::string& phone, const std::string& text) {
+// Called under the lock.
+SIMmessage SimStore::stored(const std::string& phone, const std::string& text, std::time_t arrived) {
+    return SIMmessage{text, false, phone, arrived, false, ++serial_};
+}
+
+bool SimStore::put(int slot, const std::string& phone, const std::string& text, std::time_t arrived) {
     if (!valid(slot))
         return false;
     std::lock_guard guard(lock_);
-    slots_[slot] = SIMmessage{text, false, phone};
+    slots_[slot] = stored(phone, text, arrived);
     return true;
 }
 
-int SimStore::putFirstFree(const std::string& phone, const std::string& text) {
+int SimStore::putFirstFree(const std::string& phone, const std::string& text, std::time_t arrived) {
     std::lock_guard guard(lock_);
     for (int i = 0; i < Slots; ++i) {
         if (slots_[i].empty) {
-            slots_[i] = SIMmessage{text, false, phone};
+            slots_[i] = stored(phone, text, arrived);
             return i;
         }
     }
@@ -27,6 +32,14 @@ bool SimStore::remove(int slot) {
     std::lock_guard guard(lock_);
     slots_[slot] = SIMmessage{};
     return true;
+}
+
+void SimStore::markRead(int slot) {
+    if (!valid(slot))
+        return;
+    std::lock_guard guard(lock_);
+    if (!slots_[slot].empty)
+        slots_[slot].read = true;
 }
 
 SIMmessage SimStore::at(int slot) const {

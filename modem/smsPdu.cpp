@@ -3,6 +3,7 @@
 #include "gsmText.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 namespace modem {
@@ -16,6 +17,9 @@ constexpr std::uint8_t Unknown = 0x81;
 constexpr std::uint8_t Alphanumeric = 0xD0;
 constexpr std::size_t MaxUserData = 140; // octets of one message's user data
 constexpr std::size_t MaxSeptets = 160;
+// An address holds ten octets of value: 20 digits, or 11 septets of a name.
+constexpr std::size_t MaxAddressDigits = 20;
+constexpr std::size_t MaxAddressSeptets = 11;
 
 // Reads octets front to back; every read past the end marks the whole PDU malformed.
 struct Reader {
@@ -87,20 +91,30 @@ std::string readAddress(Reader& r) {
     return (type & 0x70) == 0x10 ? "+" + digits : digits;
 }
 
+// The digits of a dialable number ("+" dropped), or nullopt for a name.
+std::optional<std::string_view> dialableDigits(std::string_view phone) {
+    if (!phone.empty() && phone.front() == '+')
+        phone.remove_prefix(1);
+    if (phone.find_first_not_of("0123456789*#") != std::string_view::npos)
+        return std::nullopt;
+    return phone;
+}
+
 Octets addressOctets(const std::string& phone) {
-    std::string_view digits = phone;
-    bool international = !digits.empty() && digits.front() == '+';
-    if (international)
-        digits.remove_prefix(1);
-    bool dialable = digits.find_first_not_of("0123456789*#") == std::string_view::npos;
+    bool international = !phone.empty() && phone.front() == '+';
+    auto dialable = dialableDigits(phone);
     if (!dialable) {
         auto septets = gsmEncodeLossy(utf8Decode(phone));
+        if (septets.size() > MaxAddressSeptets)
+            septets.resize(septets[MaxAddressSeptets - 1] == 0x1B ? MaxAddressSeptets - 1
+                                                                                       : MaxAddressSeptets);
         Octets value = gsmPack(septets);
         // The length of an alphanumeric address counts the semi-octets its septets fill.
         Octets out{static_cast<std::uint8_t>((septets.size() * 7 + 3) / 4), Alphanumeric};
         out.insert(out.end(), value.begin(), value.end());
         return out;
     }
+    std::string_view digits = dialable->substr(0, MaxAddressDigits);
     Octets out{static_cast<std::uint8_t>(digits.size()), international ? International : Unknown};
     Octets value = semiOctets(digits);
     out.insert(out.end(), value.begin(), value.end());
@@ -142,6 +156,29 @@ Alphabet alphabetOf(std::uint8_t dcs) {
 }
 
 } // namespace
+
+std::string senderProblem(const std::string& phone) {
+    if (phone.empty())
+        return "the sender is empty; give a phone number or a name";
+    if (auto digits = dialableDigits(phone)) {
+        if (digits->size() > MaxAddressDigits)
+            return "the sender \"" + phone + "\" has " + std::to_string(digits->size()) +
+                   " digits; a phone number has at most 20";
+        return {};
+    }
+    if (gsmEncodeLossy(utf8Decode(phone)).size() > MaxAddressSeptets)
+        return "the sender \"" + phone + "\" is too long; a sender name has at most 11 characters";
+    return {};
+}
+
+std::string serviceCentreTime(std::time_t when) {
+    std::tm t{};
+    gmtime_r(&when, &t);
+    char text[64];
+    std::snprintf(text, sizeof text, "%02d/%02d/%02d,%02d:%02d:%02d+00", t.tm_year % 100, t.tm_mon + 1, t.tm_mday,
+                  t.tm_hour, t.tm_min, t.tm_sec);
+    return text;
+}
 
 std::optional<SubmittedMessage> decodeSubmitPdu(std::string_view hex, int tpduLength) {
     auto octets = hexDecode(hex);

@@ -26,9 +26,16 @@ struct DeliverPdu {
     int tpduLength = 0; // octets after the service-centre address, as listed
 };
 
+// Why a message from `phone` cannot be listed, or empty when it can: an address holds at most
+// 20 digits (with an optional "+"), or 11 characters of the 7-bit alphabet for a name.
+std::string senderProblem(const std::string& phone);
+
+// The service-centre time stamp of text mode, "yy/MM/dd,hh:mm:ss+00" (UTC).
+std::string serviceCentreTime(std::time_t when);
+
 // A deliver PDU of a message from `phone` with `text`, stamped `when` (UTC). The text goes in the
 // 7-bit alphabet when every character is in it, else in UCS2; what does not fit one message is
-// cut at a character boundary.
+// cut at a character boundary. A sender longer than an address holds is cut to fit.
 DeliverPdu encodeDeliverPdu(const std::string& serviceCentre, const std::string& phone,
                             const std::string& text, std::time_t when);
 

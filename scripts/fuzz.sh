@@ -1,18 +1,25 @@
 #!/usr/bin/env bash
-# Long fuzzing run of the converter: builds the fuzz preset and runs the image decoder and the
-# text encoder targets for the given number of seconds each (default 600). Findings land in
+# Long fuzzing run: builds the fuzz preset and runs the converter's image decoder and text
+# encoder targets and the modem's responder and SMS text targets for the given number of seconds
+# each (default 600). Findings land in
 # build/fuzz/findings/, the grown corpus in build/fuzz/corpus-<target>/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-600}
 scripts/setup.sh
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz --target fuzz_decode fuzz_encode
+cmake --build --preset fuzz --target fuzz_decode fuzz_encode fuzz_modem_responder fuzz_modem_text
 mkdir -p build/fuzz/findings
-for target in decode encode; do
-  corpus=build/fuzz/corpus-$target
+run() { # target, seed corpus
+  corpus=build/fuzz/corpus-$1
   mkdir -p "$corpus"
-  echo "=== fuzz_$target for ${seconds}s"
-  build/fuzz/bin/fuzz_$target -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix=build/fuzz/findings/$target- "$corpus" tests/codec/fuzz/corpus/$target
+  echo "=== $1 for ${seconds}s"
+  build/fuzz/bin/$1 -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    -artifact_prefix=build/fuzz/findings/$1- "$corpus" "$2"
+}
+for target in decode encode; do
+  run fuzz_$target tests/codec/fuzz/corpus/$target
+done
+for target in responder text; do
+  run fuzz_modem_$target tests/modem/fuzz/corpus/$target
 done

@@ -11,21 +11,6 @@
 
 std::atomic<bool> simulateThread::stopRequested{false};
 
-namespace {
-
-// The responder's status texts, for the translation of what the window shows.
-[[maybe_unused]] constexpr const char* StatusTexts[] = {
-    QT_TRANSLATE_NOOP("simulateThread", "Communication in progress."),
-    QT_TRANSLATE_NOOP("simulateThread", "Initializing modem"),
-    QT_TRANSLATE_NOOP("simulateThread", "PIN inserted, initializing modem"),
-    QT_TRANSLATE_NOOP("simulateThread", "Registration status request. Registrated in the network."),
-    QT_TRANSLATE_NOOP("simulateThread", "Message deleted."),
-    QT_TRANSLATE_NOOP("simulateThread", "Message received."),
-    QT_TRANSLATE_NOOP("simulateThread", "Message could not be decoded."),
-};
-
-} // namespace
-
 simulateThread::simulateThread(frmSimulation* owner, QIODevice* line)
     : window(owner), shared(owner->modem()), port(line), portHome(line->thread()) {
     stopRequested = false;
@@ -70,7 +55,8 @@ void simulateThread::run() {
                 post(EventMessageReceived, SIMmessage{notice.text, false, notice.phone});
                 break;
             case modem::ModemNotice::Kind::StatusText:
-                post(EventStatusText, QCoreApplication::translate("simulateThread", notice.text.c_str()));
+                post(EventStatusText, QCoreApplication::translate(modem::statusTextContext,
+                                                                  modem::statusText(notice.status)));
                 break;
             case modem::ModemNotice::Kind::SlotFreed:
                 post(EventSlotFreed, notice.slot);

@@ -18,10 +18,14 @@ namespace {
 
 using Kind = ModemNotice::Kind;
 
+// When the rows' messages reached the SIM unless a row says otherwise: 2025-12-13 00:00:00 UTC.
+constexpr std::time_t Arrived = 1765584000;
+
 struct Slot {
     int slot;
     std::string phone;
     std::string text;
+    std::time_t arrived = Arrived;
 };
 
 struct Case {
@@ -34,8 +38,15 @@ struct Case {
     std::vector<int> emptyAfter = {}; // slots that must be free afterwards
 };
 
+// A status notice by its text, so that the rows also pin the texts the window and runo-modem show.
 ModemNotice statusNotice(const char* text) {
-    return {Kind::StatusText, {}, text, -1};
+    for (int s = 0; s <= static_cast<int>(modem::ModemStatus::MessageUnreadable); ++s) {
+        auto status = static_cast<modem::ModemStatus>(s);
+        if (std::string(modem::statusText(status)) == text)
+            return {Kind::StatusText, {}, {}, -1, status};
+    }
+    ADD_FAILURE() << "no status reads \"" << text << "\"";
+    return {};
 }
 ModemNotice received(const char* phone, const char* text) {
     return {Kind::MessageReceived, phone, text, -1};
@@ -54,7 +65,8 @@ std::string describe(const std::vector<ModemNotice>& notices) {
     std::string s;
     for (const auto& n : notices)
         s += std::to_string(static_cast<int>(n.kind)) + "[" + n.phone + "|" + n.text + "|" +
-             std::to_string(n.slot) + "] ";
+             std::to_string(n.slot) + "|" +
+             (n.kind == Kind::StatusText ? modem::statusText(n.status) : "") + "] ";
     return s;
 }
 
@@ -103,6 +115,9 @@ const std::vector<Case> defaultCases = {
     {"two_commands_in_one_read", false, {}, "AT\rAT+CSQ\r", "AT\r\r\nOK\r\nAT+CSQ\r\r\n+CSQ: 25, 99\r\n\r\nOK\r\n",
      {progress}},
     {"prefix_removed_everywhere", false, {}, "AT+CSQAT\r", "AT+CSQAT\r\r\n+CSQ: 25, 99\r\n\r\nOK\r\n", {}},
+    {"delete_extreme_numbers", false, {{0, "1", "kept"}}, "ATE0\rAT+CMGD=-2147483648\rAT+CMGD=2147483648\r",
+     "ATE0\r\r\nOK\r\n\r\nERROR\r\n\r\nERROR\r\n", {progress}},
+    {"names_read_by_prefix", false, {}, "AT+CSQXYZ\r", "AT+CSQXYZ\r\r\n+CSQ: 25, 99\r\n\r\nOK\r\n", {}},
     {"line_cut_at_100_bytes", false, {}, "ATE0\rAT" + std::string(98, 'Z') + "AT\r",
      "ATE0\r\r\nOK\r\n\r\nOK\r\n\r\nOK\r\n", {progress, progress}},
 };
@@ -113,10 +128,9 @@ class DefaultReplies : public testing::TestWithParam<Case> {};
 void run(const Case& c) {
     SimStore sim;
     for (const auto& s : c.sim)
-        ASSERT_TRUE(sim.put(s.slot, s.phone, s.text));
+        ASSERT_TRUE(sim.put(s.slot, s.phone, s.text, s.arrived));
     ModemResponder responder(sim);
     responder.setStandardReplies(c.standard);
-    responder.setClock([] { return std::time_t{1765584000}; }); // 2025-12-13 00:00:00 UTC
     EXPECT_EQ(responder.greeting(), "\r\nOK\r\n");
     std::string out = responder.feed(c.in);
     EXPECT_EQ(testsupport::hex(out), testsupport::hex(c.out)) << out;
@@ -134,10 +148,9 @@ void run(const Case& c) {
     // The same bytes one at a time give the same replies: nothing depends on how reads fall.
     SimStore sim2;
     for (const auto& s : c.sim)
-        sim2.put(s.slot, s.phone, s.text);
+        sim2.put(s.slot, s.phone, s.text, s.arrived);
     ModemResponder bytewise(sim2);
     bytewise.setStandardReplies(c.standard);
-    bytewise.setClock([] { return std::time_t{1765584000}; });
     std::string out2;
     for (char b : c.in)
         out2 += bytewise.feed(std::string_view(&b, 1));
@@ -179,6 +192,58 @@ const std::vector<Case> standardCases = {
     {"packet_attached", true, {}, "AT+CGATT?\r", "AT+CGATT?\r\r\n+CGATT: 1\r\n\r\nOK\r\n", {}},
     {"function_set", true, {}, "AT+CFUN=1\r", "AT+CFUN=1\r\r\nOK\r\n", {}},
     {"unknown_still_ok", true, {}, "AT+CMEE=1\r", "AT+CMEE=1\r\r\nOK\r\n", {}},
+    {"probes_refused", true, {},
+     "ATE0\rAT+CLIP?\rAT+CLCK=?\rAT+CPWD=?\rAT+CCFC\rAT+MODE=2\rAT$TSSPCSW=?\rAT+SYNCML=?\rATS0=0\rAT+CBC?\r",
+     echoOff + "\r\nERROR\r\n\r\nERROR\r\n\r\nERROR\r\n\r\nERROR\r\n\r\nERROR\r\n\r\nERROR\r\n"
+               "\r\nERROR\r\n\r\nERROR\r\n\r\nERROR\r\n", {progress}},
+    {"refusals_as_cme_errors", true, {}, "ATE0\rAT+CMEE=1\rAT+CLIP?\rAT+CMEE=9\rAT+CMEE=2\rAT+MODE=2\rAT+CMEE?\r",
+     echoOff + "\r\nOK\r\n\r\n+CME ERROR: 4\r\n\r\n+CME ERROR: 50\r\n\r\nOK\r\n"
+               "\r\n+CME ERROR: operation not supported\r\n\r\n+CMEE: 2\r\n\r\nOK\r\n", {progress}},
+    {"names_exact", true, {}, "ATE0\rAT+CSQXYZ\rAT+CSQ\r", echoOff + "\r\nERROR\r\n\r\n+CSQ: 25, 99\r\n\r\nOK\r\n",
+     {progress}},
+    {"message_service", true, {}, "ATE0\rAT+CSMS?\rAT+CSMS=?\rAT+CSMS=1\rAT+CSMS?\rAT+CSMS=2\r",
+     echoOff + "\r\n+CSMS: 0,1,1,1\r\n\r\nOK\r\n\r\n+CSMS: (0,1)\r\n\r\nOK\r\n\r\n+CSMS: 1,1,1\r\n\r\nOK\r\n"
+               "\r\n+CSMS: 1,1,1,1\r\n\r\nOK\r\n\r\nERROR\r\n", {progress}},
+    {"identification", true, {}, "ATE0\rAT+CGMR\rAT+CGSN\rATI\r",
+     echoOff + "\r\n" RUNO_VERSION "\r\n\r\nOK\r\n\r\n356938035643809\r\n\r\nOK\r\n"
+               "\r\nRuno runo-modem " RUNO_VERSION "\r\n\r\nOK\r\n", {progress}},
+    {"storage_real_counts", true, {{1, "1", "a"}, {6, "2", "b"}}, "ATE0\rAT+CPMS?\r",
+     echoOff + "\r\n+CPMS: \"SM\",2,10,\"SM\",2,10,\"SM\",2,10\r\n\r\nOK\r\n", {progress}},
+    {"new_message_setting", true, {}, "ATE0\rAT+CNMI?\rAT+CNMI=2,1,0,0,0\rAT+CNMI?\rAT+CNMI=2,4\r",
+     echoOff + "\r\n+CNMI: 0,0,0,0,0\r\n\r\nOK\r\n\r\nOK\r\n\r\n+CNMI: 2,1,0,0,0\r\n\r\nOK\r\n\r\nERROR\r\n",
+     {progress}},
+    {"operator_format_kept", true, {}, "ATE0\rAT+COPS=3,2\rAT+COPS?\rAT+COPS=3,0\rAT+COPS?\rAT+COPS=1,2,\"23099\"\r",
+     echoOff + "\r\nOK\r\n\r\n+COPS: 0,2,\"23099\"\r\n\r\nOK\r\n\r\nOK\r\n\r\n+COPS: 0,0,\"RUNO\"\r\n\r\nOK\r\n"
+               "\r\nERROR\r\n", {progress}},
+    {"battery", true, {}, "ATE0\rAT+CBC\r", echoOff + "\r\n+CBC: 0,100\r\n\r\nOK\r\n", {progress}},
+    {"basic_settings", true, {}, "ATE0\rATZ\rAT&F\rATQ0 V1 &C1 &D2\rATV0\r",
+     echoOff + "\r\nOK\r\n\r\nOK\r\n\r\nOK\r\n\r\nERROR\r\n", {progress}},
+    {"commands_chained", true, {}, "ATE0\rAT+CMEE=1;+CREG=2;+CREG?\rAT+CSQ;+CLIP?;+CBC\r",
+     echoOff + "\r\n+CREG: 2,1\r\n\r\nOK\r\n\r\n+CSQ: 25, 99\r\n\r\n+CME ERROR: 4\r\n",
+     {progress, statusNotice("Registration status request. Registrated in the network.")}},
+    {"read_extreme_locations", true, {{0, "1", "a"}}, "ATE0\rAT+CMGR=-2147483648\rAT+CMGR=2147483647\rAT+CMGR=2147483648\r",
+     echoOff + "\r\n+CMS ERROR: 321\r\n\r\n+CMS ERROR: 321\r\n\r\nERROR\r\n", {progress}},
+    {"delete_extreme_locations", true, {{0, "1", "a"}}, "ATE0\rAT+CMGD=-2147483648\rAT+CMGD=1,-2147483648\r",
+     echoOff + "\r\nERROR\r\n\r\nERROR\r\n", {progress}},
+    {"long_line_one_result", true, {}, "ATE0\rAT" + std::string(300, 'Z') + "\rAT\r",
+     echoOff + "\r\nERROR\r\n\r\nOK\r\n", {progress, progress}},
+    {"long_pdu_refused_once", true, {}, "ATE0\rAT+CMGF=0\rAT+CMGS=10\r" + std::string(600, '0') + "\x1A" "AT\r",
+     echoOff + "\r\nOK\r\n\r\n> \r\n+CMS ERROR: 304\r\n\r\nOK\r\n",
+     {progress, statusNotice("Message could not be decoded."), progress}},
+    {"long_text_refused_once", true, {}, "ATE0\rAT+CMGS=\"1\"\r" + std::string(600, 'x') + "\x1A" "AT\r",
+     echoOff + "\r\n> \r\n+CMS ERROR: 305\r\n\r\nOK\r\n",
+     {progress, statusNotice("Message could not be decoded."), progress}},
+    {"arrival_time_kept", true, {{0, "+420111", "Hi", 1700000000}}, "ATE0\rAT+CMGR=1\r",
+     echoOff + "\r\n+CMGR: \"REC UNREAD\",\"+420111\",,\"23/11/14,22:13:20+00\"\r\nHi\r\n\r\nOK\r\n", {progress}},
+    {"read_then_listed_read", true, {{0, "+420111", "Hi"}, {1, "602", "Yo"}},
+     "ATE0\rAT+CMGR=1\rAT+CMGL=\"REC READ\"\rAT+CMGL\rAT+CMGL\r",
+     echoOff + "\r\n+CMGR: \"REC UNREAD\",\"+420111\",,\"25/12/13,00:00:00+00\"\r\nHi\r\n\r\nOK\r\n"
+               "\r\n+CMGL: 1,\"REC READ\",\"+420111\",,\"25/12/13,00:00:00+00\"\r\nHi\r\n\r\nOK\r\n"
+               "\r\n+CMGL: 2,\"REC UNREAD\",\"602\",,\"25/12/13,00:00:00+00\"\r\nYo\r\n\r\nOK\r\n"
+               "\r\nOK\r\n", {progress}},
+    {"pdu_read_status_after_list", true, {{1, "+46708251358", "hellohello"}}, "ATE0\rAT+CMGF=0\rAT+CMGL=4\rAT+CMGL=4\r",
+     echoOff + "\r\nOK\r\n\r\n+CMGL: 2,0,,28\r\n" + helloDeliver + "\r\n\r\nOK\r\n"
+               "\r\n+CMGL: 2,1,,28\r\n" + helloDeliver + "\r\n\r\nOK\r\n", {progress}},
     {"not_at_still_error", true, {}, "HELLO\r", "HELLO\r\r\nERROR\r\n", {}},
     {"charset_default_and_list", true, {}, "ATE0\rAT+CSCS?\rAT+CSCS=?\r",
      echoOff + "\r\n+CSCS: \"IRA\"\r\n\r\nOK\r\n\r\n+CSCS: (\"GSM\",\"IRA\",\"UCS2\")\r\n\r\nOK\r\n", {progress}},
@@ -255,5 +320,42 @@ TEST_P(StandardReplies, bytes) {
 
 INSTANTIATE_TEST_SUITE_P(Modem, StandardReplies, testing::ValuesIn(standardCases),
                          [](const testing::TestParamInfo<Case>& row) { return std::string(row.param.name); });
+
+// A message put on the SIM while a client is connected is announced as +CNMI asked for: only in
+// standard replies, only with <mt> 1, once, with its location.
+struct AnnounceCase {
+    const char* name;
+    bool standard;
+    std::string setup;
+    std::string announced;
+};
+
+void PrintTo(const AnnounceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const std::vector<AnnounceCase> announceCases = {
+    {"asked_for", true, "ATE0\rAT+CNMI=2,1,0,0,0\r", "\r\n+CMTI: \"SM\",4\r\n"},
+    {"not_asked_for", true, "ATE0\r", ""},
+    {"routed_elsewhere", true, "ATE0\rAT+CNMI=2,2,0,0,0\r", ""},
+    {"default_replies", false, "ATE0\rAT+CNMI=2,1,0,0,0\r", ""},
+};
+
+class NewMessageAnnounced : public testing::TestWithParam<AnnounceCase> {};
+
+TEST_P(NewMessageAnnounced, once) {
+    SimStore sim;
+    sim.put(0, "1", "there before", Arrived);
+    ModemResponder responder(sim);
+    responder.setStandardReplies(GetParam().standard);
+    responder.feed(GetParam().setup);
+    EXPECT_EQ(responder.simChanged(), "");
+    sim.put(3, "2", "new", Arrived);
+    EXPECT_EQ(responder.simChanged(), GetParam().announced);
+    EXPECT_EQ(responder.simChanged(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Modem, NewMessageAnnounced, testing::ValuesIn(announceCases),
+                         [](const testing::TestParamInfo<AnnounceCase>& row) { return std::string(row.param.name); });
 
 } // namespace

@@ -61,6 +61,14 @@ const std::vector<CommandLineCase> commandLineCases = {
      {"--pty", "--sim", "=text"},
      2,
      "runo-modem: --sim needs PHONE=TEXT, not \"=text\"\n"},
+    {"sim_sender_over_20_digits",
+     {"--pty", "--sim", "123456789012345678901=text"},
+     2,
+     "runo-modem: --sim: the sender \"123456789012345678901\" has 21 digits; a phone number has at most 20\n"},
+    {"sim_sender_name_over_11_characters",
+     {"--pty", "--sim", "Runo module A=text"},
+     2,
+     "runo-modem: --sim: the sender \"Runo module A\" is too long; a sender name has at most 11 characters\n"},
     {"flag_with_value", {"--pty=yes"}, 2, "runo-modem: --pty takes no value; see runo-modem --help\n"},
     {"more_than_the_sim_holds", elevenMessages(), 2,
      "runo-modem: the SIM holds 10 messages; 11 were given with --sim\n"},
@@ -176,6 +184,40 @@ TEST(RunoModem, simLinesOnStandardInput) {
     EXPECT_EQ(modem.stop(SIGTERM), 0);
     EXPECT_EQ(modem.errors(), "runo-modem: expected \"sim PHONE TEXT\" on standard input, got \"sim\"\n"
                               "runo-modem: expected \"sim PHONE TEXT\" on standard input, got \"hello\"\n");
+}
+
+// A sender the listing cannot hold would wrap its address length and break the next message too.
+TEST(RunoModem, longSenderOnStandardInputRefused) {
+    ModemProcess modem({"--pty"});
+    modem.device();
+    modem.send("sim " + std::string(300, '9') + " too long\nsim +420777 fine\n");
+    EXPECT_EQ(modem.readLine().value_or("(nothing)"), R"({"event":"stored","slot":0})");
+    EXPECT_EQ(modem.stop(SIGTERM), 0);
+    EXPECT_EQ(modem.errors(), "runo-modem: message not stored: the sender \"" + std::string(300, '9') +
+                                  "\" has 300 digits; a phone number has at most 20\n");
+}
+
+// The program that started the modem may stop reading its notices: the modem goes on answering,
+// and says how many notices it dropped once they are read again.
+TEST(RunoModem, unreadNoticesNeverStallTheModem) {
+    ModemProcess modem({"--pty"});
+    std::string device = modem.device();
+    LineClient client(device);
+    client.readUntil("\r\nOK\r\n");
+    client.write("ATE0\r");
+    client.readUntil("OK\r\n");
+    constexpr int Commands = 5000; // each a status notice: far more than the pipe and the queue hold
+    for (int i = 0; i < Commands; ++i) {
+        client.write("AT\r");
+        ASSERT_EQ(client.readUntil("OK\r\n"), "\r\nOK\r\n") << i;
+    }
+    bool dropped = false;
+    while (auto line = modem.readLine(2000))
+        dropped = dropped || line->rfind(R"({"event":"dropped","count":)", 0) == 0;
+    EXPECT_TRUE(dropped);
+    client.write("AT+CSQ\r");
+    EXPECT_EQ(client.readUntil("OK\r\n"), "\r\n+CSQ: 25, 99\r\n\r\nOK\r\n");
+    EXPECT_EQ(modem.stop(SIGTERM), 0);
 }
 
 TEST(RunoModem, fullSimRefusesWithAMessage) {
