@@ -68,9 +68,14 @@ bool IoRecord::start(const QString& fileName, const ModuleLabels& labels, QStrin
     file = std::move(opened);
     stream = std::make_unique<QTextStream>(file.get());
     stream->setEncoding(QStringConverter::Utf8);
-    return writeLine(header(labels), error);
+    QStringList names;
+    for (const QString& name : header(labels))
+        names << csvField(name);
+    return writeLine(names, error);
 }
 
+// The row holds numbers and a time only: written as they are, so that a negative value stays a
+// number in a spreadsheet.
 bool IoRecord::append(const IoSample& sample, QString& error) {
     return isRecording() && writeLine(row(sample), error);
 }
@@ -83,10 +88,7 @@ void IoRecord::stop() {
 }
 
 bool IoRecord::writeLine(const QStringList& fields, QString& error) {
-    QStringList quoted;
-    for (const QString& field : fields)
-        quoted << csvField(field);
-    *stream << quoted.join(QLatin1Char(',')) << '\n';
+    *stream << fields.join(QLatin1Char(',')) << '\n';
     stream->flush();
     if (!file->flush() || stream->status() != QTextStream::Ok || file->error() != QFileDevice::NoError) {
         error = file->errorString();

@@ -408,6 +408,26 @@ private slots:
         }
     }
 
+    // A negative value is a number in the record, never text kept from a spreadsheet's formulas.
+    void recordsNegativeValuesAsNumbers() {
+        LiveWindow live;
+        const QByteArray text =
+            exampleWith("boiler-room-2.1.txt",
+                        {{"ai_kor_0", "-1"}, {"alarm_0_lo", "-inf"}, {"alarm_0_hi", "-1"}, {"gain0", "2"}});
+        QVERIFY(live.open("serial", text, {"--analog", "5000,0,0,0"}));
+        QVERIFY(live.settled());
+        const QString csv = live.work.path("negative");
+        live.boxes.answerFile(csv);
+        QTest::mouseClick(live.child<QPushButton>("btnRecord"), Qt::LeftButton);
+        QVERIFY(live.waitPolls(2));
+        live.window->close();
+        const QList<QByteArray> lines = fileBytes(csv + ".csv").split('\n');
+        QVERIFY(lines.size() >= 3);
+        const QList<QByteArray> fields = lines[1].split(',');
+        QCOMPARE(fields.size(), 25);
+        QCOMPARE(fields[21], QByteArray("-3.0518"));
+    }
+
     void recordFileThatCannotBeWritten() {
         LiveWindow live;
         QVERIFY(live.open("serial", exampleWith("pump-station-2.2.txt", {}), {}));
