@@ -14,7 +14,9 @@ namespace {
 // this size. Standard tools write longer set-up lines and PDUs, so the standard replies
 // read more, and refuse a line or a message body that goes past that as a whole.
 constexpr std::size_t DefaultCommandLimit = 100;
-constexpr std::size_t DefaultBodyLimit = 161;
+// One SMS holds 160 characters: a longer body is taken whole up to its Ctrl-Z (bounded as the
+// standard replies' body) and refused, so that its rest is never read as commands.
+constexpr std::size_t DefaultBodyLength = 160;
 constexpr std::size_t StandardCommandLimit = 256;
 constexpr std::size_t StandardBodyLimit = 512; // the longest submit PDU in hex, and some
 
@@ -122,9 +124,10 @@ void ModemResponder::takeBodyByte(char c, std::string& out) {
         return;
     }
     if (!bodyStandard_) {
-        line_ += c;
-        if (line_.size() >= DefaultBodyLimit)
-            finishBody(out);
+        if (line_.size() < StandardBodyLimit)
+            line_ += c;
+        else
+            overlong_ = true;
         return;
     }
     if (c == Esc) {
@@ -248,6 +251,11 @@ void ModemResponder::finishBody(std::string& out) {
         return;
     }
     std::string body = std::exchange(line_, {});
+    if (std::exchange(overlong_, false) || body.size() > DefaultBodyLength) {
+        out += line("+CMS ERROR: 305"); // invalid text mode parameter, as a modem answers a long text
+        status(ModemStatus::MessageTooLong);
+        return;
+    }
     notices_.push_back({ModemNotice::Kind::MessageReceived, recipient_, body, -1});
     out += line("+CMGS: 0");
     out += Ok;

@@ -25,6 +25,8 @@ const char* statusText(ModemStatus status) {
         return QT_TRANSLATE_NOOP("simulateThread", "Message received.");
     case ModemStatus::MessageUnreadable:
         return QT_TRANSLATE_NOOP("simulateThread", "Message could not be decoded.");
+    case ModemStatus::MessageTooLong:
+        return QT_TRANSLATE_NOOP("simulateThread", "Message longer than 160 characters refused.");
     }
     return "";
 }

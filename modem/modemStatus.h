@@ -12,7 +12,10 @@ enum class ModemStatus {
     MessageDeleted,
     MessageReceived,
     MessageUnreadable,
+    MessageTooLong,
 };
+// The last status, for code that walks all of them.
+constexpr ModemStatus LastModemStatus = ModemStatus::MessageTooLong;
 
 // The status in English; the simulation window looks it up in its translation under the
 // context statusTextContext.

@@ -1518,6 +1518,10 @@ Přesto zapsat novou konfiguraci? Předchozí konfigurace modulu se tím ztratí
         <source>The serial line failed: %1. Close the window and check the connection to the module.</source>
         <translation>Sériová linka selhala: %1. Zavřete okno a zkontrolujte připojení k modulu.</translation>
     </message>
+    <message>
+        <source>Message longer than 160 characters refused.</source>
+        <translation>Zpráva delší než 160 znaků byla odmítnuta.</translation>
+    </message>
 </context>
 <context>
     <name>workingFolder</name>

@@ -40,7 +40,7 @@ struct Case {
 
 // A status notice by its text, so that the rows also pin the texts the window and runo-modem show.
 ModemNotice statusNotice(const char* text) {
-    for (int s = 0; s <= static_cast<int>(modem::ModemStatus::MessageUnreadable); ++s) {
+    for (int s = 0; s <= static_cast<int>(modem::LastModemStatus); ++s) {
         auto status = static_cast<modem::ModemStatus>(s);
         if (std::string(modem::statusText(status)) == text)
             return {Kind::StatusText, {}, {}, -1, status};
@@ -109,9 +109,16 @@ const std::vector<Case> defaultCases = {
     {"send_message", false, {}, "AT+CMGS=\"+420777\"\rHi there\x1A",
      "AT+CMGS=\"+420777\"\r\r\n>Hi there\x1A\r\n+CMGS: 0\r\n\r\nOK\r\n",
      {received("+420777", "Hi there"), statusNotice("Message received.")}},
-    {"send_body_cut_at_161", false, {}, "ATE0\rAT+CMGS=1\r" + std::string(161, 'x') + "\x1A",
+    {"send_body_of_160", false, {}, "ATE0\rAT+CMGS=1\r" + std::string(160, 'x') + "\x1A",
      "ATE0\r\r\nOK\r\n\r\n>\r\n+CMGS: 0\r\n\r\nOK\r\n",
-     {progress, received("1", std::string(161, 'x').c_str()), statusNotice("Message received.")}},
+     {progress, received("1", std::string(160, 'x').c_str()), statusNotice("Message received.")}},
+    // A longer body is refused once, at its Ctrl-Z; nothing of it is read as a command.
+    {"send_body_of_161_refused", false, {}, "ATE0\rAT+CMGS=1\r" + std::string(161, 'x') + "\x1A" + "AT\r",
+     "ATE0\r\r\nOK\r\n\r\n>\r\n+CMS ERROR: 305\r\n\r\nOK\r\n",
+     {progress, statusNotice("Message longer than 160 characters refused."), progress}},
+    {"send_body_past_the_bound_refused", false, {}, "ATE0\rAT+CMGS=1\r" + std::string(2000, 'x') + "\x1A" + "AT\r",
+     "ATE0\r\r\nOK\r\n\r\n>\r\n+CMS ERROR: 305\r\n\r\nOK\r\n",
+     {progress, statusNotice("Message longer than 160 characters refused."), progress}},
     {"two_commands_in_one_read", false, {}, "AT\rAT+CSQ\r", "AT\r\r\nOK\r\nAT+CSQ\r\r\n+CSQ: 25, 99\r\n\r\nOK\r\n",
      {progress}},
     {"prefix_removed_everywhere", false, {}, "AT+CSQAT\r", "AT+CSQAT\r\r\n+CSQ: 25, 99\r\n\r\nOK\r\n", {}},
