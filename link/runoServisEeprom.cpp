@@ -48,6 +48,10 @@ int runoServis::readEEPROM(QFile& file, const QString& password) {
     const int total = (header[1] + 256 * header[2]) * 2;
     // Enciphered data comes in whole 8-byte cipher blocks; anything else cannot be deciphered.
     if (header[0] != '>' || (tcp && total % int(XteaBlockSize) != 0)) {
+        // A module that announced a transfer waits for the first block's answer: refuse it, so
+        // that the module answers the next command instead of waiting.
+        if (tcp && header[0] == '>')
+            sendBytes("E", 1);
         raiseError(tr("Runo protocol error."));
         return -1;
     }

@@ -137,7 +137,9 @@ TEST(Layout2_2, CutImages) {
                          "E: Terminator byte 0x0D not found.\nF: di_text_0_0\n"
                          "G: Found 3 errors, exiting.\n");
 
-    // Every cut length decodes without reading past the bytes given.
+    // Every cut length decodes without reading past the bytes given. Only the address sanitizer
+    // sees a read one byte past the cut (the heap byte after it may equal the image's), so this
+    // loop must keep running in the asan pass of the test command.
     for (std::size_t n = 1; n <= image.size(); ++n)
         decode_image(image.substr(0, n));
 }

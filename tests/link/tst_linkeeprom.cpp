@@ -204,6 +204,10 @@ void tst_linkeeprom::readFailure_data() {
     QTest::newRow("tcp, wrong CRC leaves the old file")
         << "tcp" << QStringList{"--bad-crc-block", "1"} << "in.qim" << QByteArray("old image")
         << "CRC error!";
+    // Two bytes more than the image: no whole number of cipher blocks, refused at once.
+    QTest::newRow("tcp, header with extra words that cannot be deciphered")
+        << "tcp" << QStringList{"--header-extra-words", "1"} << "in.qim" << QByteArray("old image")
+        << "Runo protocol error.";
     for (const QString transport : {"serial", "tcp"}) {
         const auto row = [&](const char* name) -> QTestData& {
             return QTest::addRow("%s, %s", qPrintable(transport), name) << transport;

@@ -172,6 +172,9 @@ void ConfigTextTest::writeAndRead_data() {
                                      << QByteArray("\"+1\"\n\"+2\"\n\"+3\"") << "+1|+2|+3";
     QTest::newRow("no allowed senders") << "sender_allowed" << "" << "" << QByteArray("[sender_allowed]")
                                         << QByteArray("") << "";
+    QTest::newRow("no allowed senders read over a filled list")
+        << "sender_allowed" << "" << "+420111|+420222" << QByteArray("[sender_allowed]\n\"+420111\"\n\"+420222\"")
+        << QByteArray("") << "";
     QTest::newRow("kor of a used input") << "ai_kor_0" << "used" << "2.5" << QByteArray("[ai_kor_0]\n\"2.5\"")
                                          << QByteArray("\"-1.25\"") << "-1.25";
     QTest::newRow("kor of an unused input") << "ai_kor_0" << "" << "2.5" << QByteArray("[ai_kor_0]\n\"undefined\"")

@@ -59,6 +59,8 @@ private slots:
         QTest::newRow("padding not zero")
             << image << bytes({1, 2, 3, 4, 5, 7}) << int(ProtocolSerial) << 1 << 5;
         QTest::newRow("read-back short") << image << bytes({1, 2, 3}) << int(ProtocolSerial) << 3 << 3;
+        QTest::newRow("read-back short and differing before its end")
+            << image << bytes({1, 7, 3}) << int(ProtocolSerial) << 4 << 1;
         QTest::newRow("read-back long") << image << image + bytes({0, 0, 0}) << int(ProtocolSerial) << 2 << 6;
         QTest::newRow("nothing read back") << image << QByteArray() << int(ProtocolSerial) << 6 << 0;
     }
