@@ -39,6 +39,13 @@ QByteArray exampleWith(const QString& example, const QMap<QString, QString>& val
     return lines.join(QLatin1Char('\n')).toUtf8();
 }
 
+// The 2.1 example with input 0 scaled by -1 on the 2.5 V range, its low limit "-inf" written
+// before the gain: values below zero.
+QByteArray negativeInput0() {
+    return exampleWith("boiler-room-2.1.txt",
+                       {{"ai_kor_0", "-1"}, {"alarm_0_lo", "-inf"}, {"alarm_0_hi", "-1"}, {"gain0", "2"}});
+}
+
 // The EEPROM image of a configuration text, made by the built ostrel.
 bool encodeImage(const Workspace& work, const QByteArray& text, const QString& imageName) {
     if (!work.writeFile("config.txt", text))
@@ -288,10 +295,7 @@ private slots:
     // lowest value on this input's own range, so a value beyond it is red.
     void limitUsesTheGainOfItsText() {
         LiveWindow live;
-        const QByteArray text =
-            exampleWith("boiler-room-2.1.txt",
-                        {{"ai_kor_0", "-1"}, {"alarm_0_lo", "-inf"}, {"alarm_0_hi", "-1"}, {"gain0", "2"}});
-        QVERIFY(live.open("serial", text, {"--analog", "5000,0,0,0"}));
+        QVERIFY(live.open("serial", negativeInput0(), {"--analog", "5000,0,0,0"}));
         QVERIFY(live.settled());
         QVERIFY(live.waitPolls(1));
         QCOMPARE(live.window->moduleLabels().analog[0].low, float(-40950.0 / 16384));
@@ -411,10 +415,7 @@ private slots:
     // A negative value is a number in the record, never text kept from a spreadsheet's formulas.
     void recordsNegativeValuesAsNumbers() {
         LiveWindow live;
-        const QByteArray text =
-            exampleWith("boiler-room-2.1.txt",
-                        {{"ai_kor_0", "-1"}, {"alarm_0_lo", "-inf"}, {"alarm_0_hi", "-1"}, {"gain0", "2"}});
-        QVERIFY(live.open("serial", text, {"--analog", "5000,0,0,0"}));
+        QVERIFY(live.open("serial", negativeInput0(), {"--analog", "5000,0,0,0"}));
         QVERIFY(live.settled());
         const QString csv = live.work.path("negative");
         live.boxes.answerFile(csv);
