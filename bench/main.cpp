@@ -62,8 +62,9 @@ int serveTcpModules(const BenchOptions& options) {
     }
     for (std::size_t i = 0; i < modules.size(); ++i) {
         Served& served = modules[i];
-        const std::string image =
-            options.imageDir.empty() ? std::string() : options.imageDir + "/module-" + std::to_string(i) + ".qim";
+        const std::string image = options.imageDir.empty()
+                                      ? std::string()
+                                      : options.imageDir + "/module-" + std::to_string(i) + ".qim";
         int port = 0;
         if (!served.eeprom.open(image, error) || (served.listener = listenOnLoopback(0, port, error)) < 0) {
             std::fprintf(stderr, "runo-bench: module %zu: %s\n", i, error.c_str());
@@ -75,7 +76,8 @@ int serveTcpModules(const BenchOptions& options) {
     std::fflush(stdout);
     std::vector<std::thread> threads;
     for (Served& served : modules)
-        threads.emplace_back([&served, &options] { acceptConnections(served.listener, *served.module, options); });
+        threads.emplace_back(
+            [&served, &options] { acceptConnections(served.listener, *served.module, options); });
     for (std::thread& thread : threads)
         thread.join();
     return 0;

@@ -120,19 +120,22 @@ bool parseFleetOptions(const QStringList& arguments, FleetOptions& options, QStr
     options.inventoryPath = positional.value(1);
     const QHash<QString, int> argumentCounts{{"status", 2}, {"backup", 3}, {"apply", 2}};
     if (!argumentCounts.contains(options.command)) {
-        error = options.command.isEmpty() ? QStringLiteral("say what to do: status, backup or apply")
-                                          : QStringLiteral("unknown fleet command \"%1\"").arg(options.command);
+        error = options.command.isEmpty()
+                    ? QStringLiteral("say what to do: status, backup or apply")
+                    : QStringLiteral("unknown fleet command \"%1\"").arg(options.command);
         return false;
     }
     if (positional.size() != argumentCounts.value(options.command)) {
-        error = options.command == QLatin1String("backup") ? QStringLiteral("usage: fleet backup INVENTORY DIR")
-                                                           : QStringLiteral("usage: fleet %1 INVENTORY").arg(options.command);
+        error = options.command == QLatin1String("backup")
+                    ? QStringLiteral("usage: fleet backup INVENTORY DIR")
+                    : QStringLiteral("usage: fleet %1 INVENTORY").arg(options.command);
         return false;
     }
     const auto onlyFor = [&](const QCommandLineOption& option, const char* command) {
         if (!parser.isSet(option) || options.command == QLatin1String(command))
             return true;
-        error = QStringLiteral("--%1 is for fleet %2 only").arg(option.names().first(), QLatin1String(command));
+        error =
+            QStringLiteral("--%1 is for fleet %2 only").arg(option.names().first(), QLatin1String(command));
         return false;
     };
     if (!onlyFor(json, "status") || !onlyFor(backupDir, "status") || !onlyFor(dryRun, "apply") ||
@@ -140,9 +143,11 @@ bool parseFleetOptions(const QStringList& arguments, FleetOptions& options, QStr
         return false;
     options.json = parser.isSet(json);
     options.dryRun = parser.isSet(dryRun);
-    options.backupDir = options.command == QLatin1String("backup") ? positional.value(2) : parser.value(backupDir);
+    options.backupDir =
+        options.command == QLatin1String("backup") ? positional.value(2) : parser.value(backupDir);
     options.resume = parser.isSet(resume);
-    options.statePath = options.resume ? parser.value(resume) : options.inventoryPath + QStringLiteral(".state");
+    options.statePath =
+        options.resume ? parser.value(resume) : options.inventoryPath + QStringLiteral(".state");
     if (options.resume && options.dryRun) {
         error = QStringLiteral("--dry-run changes nothing, so there is nothing to --resume");
         return false;
@@ -185,7 +190,8 @@ bool parseFleetOptions(const QStringList& arguments, FleetOptions& options, QStr
 }
 
 // The passwords of the selected TCP modules, read once from the environment.
-bool readPasswords(const QList<InventoryModule>& modules, QHash<QString, QString>& passwords, QString& error) {
+bool readPasswords(const QList<InventoryModule>& modules, QHash<QString, QString>& passwords,
+                   QString& error) {
     for (const InventoryModule& module : modules) {
         if (!module.tcp || passwords.contains(module.passwordEnv))
             continue;
@@ -263,11 +269,13 @@ struct FleetJob {
     QList<ModuleReport>& reports;
 
     // Opens the link and reads the module's identity and, when `image` is given, its image.
-    bool connect(const InventoryModule& module, FleetLink& link, ModuleReport& report, QByteArray* image) const {
+    bool connect(const InventoryModule& module, FleetLink& link, ModuleReport& report,
+                 QByteArray* image) const {
         if (!link.open(module, passwords.value(module.passwordEnv), report.error))
             return false;
         report.reachable = true;
-        return link.readIdentity(report.identity, report.error) && (!image || link.readImage(*image, report.error));
+        return link.readIdentity(report.identity, report.error) &&
+               (!image || link.readImage(*image, report.error));
     }
 
     bool status(qsizetype index) const {
@@ -303,7 +311,8 @@ struct FleetJob {
             report.error = QStringLiteral("cannot create the folder %1").arg(folder);
             return false;
         }
-        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(folder,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QFile previous(imagePath);
         const bool existed = previous.open(QIODevice::ReadOnly);
         if (existed && previous.readAll() == image) {
@@ -315,11 +324,21 @@ struct FleetJob {
         }
         QTemporaryDir work;
         QByteArray text;
-        if (!fleetImage::decodeText(image, work.path(), text, report.error) ||
-            !saveOwnerOnly(QDir(folder).filePath(module.name + QStringLiteral(".txt")), text, report.error) ||
-            !saveOwnerOnly(imagePath, image, report.error))
+        QString undecodable;
+        const QString textPath = QDir(folder).filePath(module.name + QStringLiteral(".txt"));
+        const bool decoded = fleetImage::decodeText(image, work.path(), text, undecodable);
+        // An image ostrel cannot read (an empty EEPROM, a foreign layout) is still kept whole; a
+        // text of an earlier image would then mislead, so it goes.
+        if ((decoded ? !saveOwnerOnly(textPath, text, report.error)
+                     : QFile::exists(textPath) && !QFile::remove(textPath)) ||
+            !saveOwnerOnly(imagePath, image, report.error)) {
+            if (report.error.isEmpty())
+                report.error = QStringLiteral("cannot remove %1").arg(textPath);
             return false;
+        }
         report.result = existed ? QStringLiteral("changed") : QStringLiteral("new");
+        if (!decoded)
+            report.result += QStringLiteral(", image only (%1)").arg(undecodable);
         return report.ok = true;
     }
 };
@@ -327,7 +346,8 @@ struct FleetJob {
 // The results of fleet apply, one entry per module, saved whole after every module.
 class ApplyState {
 public:
-    ApplyState(const QString& statePath, const QString& inventory) : path(statePath), inventoryPath(inventory) {}
+    ApplyState(const QString& statePath, const QString& inventory)
+        : path(statePath), inventoryPath(inventory) {}
 
     bool load(QString& error) {
         QFile file(path);
@@ -361,7 +381,8 @@ public:
         if (!backup.isEmpty())
             entry.insert(QStringLiteral("backup"), backup);
         modules.insert(name, entry);
-        const QJsonObject document{{"inventory", QFileInfo(inventoryPath).absoluteFilePath()}, {"modules", modules}};
+        const QJsonObject document{{"inventory", QFileInfo(inventoryPath).absoluteFilePath()},
+                                   {"modules", modules}};
         return saveOwnerOnly(path, QJsonDocument(document).toJson(), error);
     }
 
@@ -408,9 +429,9 @@ private:
         if (!fleetImage::wanted(module, report.identity.eepromVersion, work.path(), wanted, report.error))
             return false;
         if (!wanted.conversionSummary.isEmpty())
-            report.conversion = QStringLiteral("template %1 converted to %2: %3")
-                                    .arg(wanted.templateVersion, report.identity.eepromVersion,
-                                         wanted.conversionSummary);
+            report.conversion =
+                QStringLiteral("template %1 converted to %2: %3")
+                    .arg(wanted.templateVersion, report.identity.eepromVersion, wanted.conversionSummary);
         report.matches = image == link.asKept(wanted.image);
         if (*report.matches) {
             report.result = QStringLiteral("up to date");
@@ -471,7 +492,8 @@ void printStatus(const FleetOptions& options, const QList<InventoryModule>& modu
                 {"model", text(report.identity.model)},
                 {"firmware", text(report.identity.firmware)},
                 {"version", text(report.identity.eepromVersion)},
-                {"expected_version", modules[i].version.isEmpty() ? QJsonValue() : QJsonValue(modules[i].version)},
+                {"expected_version",
+                 modules[i].version.isEmpty() ? QJsonValue() : QJsonValue(modules[i].version)},
                 {"matches", report.matches ? QJsonValue(*report.matches) : QJsonValue()},
                 {"backup_age_s", backup ? QJsonValue(double(*backup)) : QJsonValue()},
                 {"error", report.ok ? QJsonValue() : QJsonValue(report.error)},
@@ -506,7 +528,8 @@ void printResults(const FleetOptions& options, const QList<InventoryModule>& mod
             for (const QString& line : report.differences)
                 std::printf("  %s\n", qPrintable(line));
         }
-        rows << QStringList{modules[i].name, report.ok ? report.result : QStringLiteral("failed"), report.conversion};
+        rows << QStringList{modules[i].name, report.ok ? report.result : QStringLiteral("failed"),
+                            report.conversion};
     }
     printTable({"NAME", "RESULT", "CONVERSION"}, rows);
 }
@@ -528,16 +551,18 @@ int runFleetCommand(const QStringList& arguments) {
         return reportFailure(ExitUsage, error);
     const QList<InventoryModule> modules = selectModules(inventory.modules, options.selections);
     if (modules.isEmpty())
-        return reportFailure(ExitUsage, QStringLiteral("no module of %1 is selected").arg(options.inventoryPath));
+        return reportFailure(ExitUsage,
+                             QStringLiteral("no module of %1 is selected").arg(options.inventoryPath));
     QHash<QString, QString> passwords;
     if (!readPasswords(modules, passwords, error))
         return reportFailure(ExitUsage, error);
     if (options.command == QLatin1String("apply") && !options.dryRun)
         for (const InventoryModule& module : modules)
             if (module.templatePath.isEmpty())
-                return reportFailure(ExitUsage, QStringLiteral("module %1 has no template: give template in the "
-                                                               "module or in [defaults]")
-                                                    .arg(module.name));
+                return reportFailure(ExitUsage,
+                                     QStringLiteral("module %1 has no template: give template in the "
+                                                    "module or in [defaults]")
+                                         .arg(module.name));
 
     QList<ModuleReport> reports(modules.size());
     const FleetJob job{options, modules, passwords, reports};
@@ -546,7 +571,8 @@ int runFleetCommand(const QStringList& arguments) {
         printStatus(options, modules, reports);
     } else if (options.command == QLatin1String("backup")) {
         if (!QDir().mkpath(options.backupDir))
-            return reportFailure(ExitFailed, QStringLiteral("cannot create the folder %1").arg(options.backupDir));
+            return reportFailure(ExitFailed,
+                                 QStringLiteral("cannot create the folder %1").arg(options.backupDir));
         runSideBySide(modules, options.jobs, [&job](qsizetype i) { return job.backup(i); });
         printResults(options, modules, reports);
     } else {
@@ -561,6 +587,7 @@ int runFleetCommand(const QStringList& arguments) {
     int status = ExitSuccess;
     for (qsizetype i = 0; i < modules.size(); ++i)
         if (!reports[i].ok)
-            status = reportFailure(ExitFailed, QStringLiteral("fleet: %1: %2").arg(modules[i].name, reports[i].error));
+            status = reportFailure(ExitFailed,
+                                   QStringLiteral("fleet: %1: %2").arg(modules[i].name, reports[i].error));
     return status;
 }

@@ -26,7 +26,8 @@ bool runOstrel(const QStringList& arguments, QString& error) {
     ostrel.setStandardOutputFile(QProcess::nullDevice());
     ostrel.start(programFiles::ostrelProgram(), arguments);
     if (!ostrel.waitForStarted(-1)) {
-        error = QStringLiteral("cannot start %1: %2").arg(programFiles::ostrelProgram(), ostrel.errorString());
+        error =
+            QStringLiteral("cannot start %1: %2").arg(programFiles::ostrelProgram(), ostrel.errorString());
         return false;
     }
     ostrel.waitForFinished(-1);
@@ -88,7 +89,8 @@ bool wanted(const InventoryModule& module, const QString& version, const QString
         return false;
     }
     result.templateVersion = configtext::version(sections);
-    sections.removeIf([](const configtext::Section& section) { return section.key == QLatin1String("version"); });
+    sections.removeIf(
+        [](const configtext::Section& section) { return section.key == QLatin1String("version"); });
     for (const auto& [key, values] : module.overrides) {
         auto found = std::find_if(sections.begin(), sections.end(),
                                   [&key](const configtext::Section& section) { return section.key == key; });
@@ -104,10 +106,14 @@ bool wanted(const InventoryModule& module, const QString& version, const QString
     if (!writeAll(text, configtext::write(result.templateVersion, sections), error))
         return false;
     const bool converted = result.templateVersion != version;
-    const QStringList arguments = converted ? QStringList{QStringLiteral("--convert-to"), version,
-                                                          QStringLiteral("--report"), report,
+    const QStringList arguments = converted ? QStringList{QStringLiteral("--convert-to"),
+                                                          version,
+                                                          QStringLiteral("--report"),
+                                                          report,
                                                           QStringLiteral("--output-format"),
-                                                          QStringLiteral("image"), text, image}
+                                                          QStringLiteral("image"),
+                                                          text,
+                                                          image}
                                             : QStringList{QStringLiteral("-e"), text, image};
     if (!runOstrel(arguments, reason)) {
         error = converted ? QStringLiteral("the template (%1) cannot be converted to %2: %3")

@@ -34,8 +34,8 @@ bool FleetLink::open(const InventoryModule& module, const QString& modulePasswor
         timeoutMs = timing.timeoutMs > 0 ? timing.timeoutMs : serialLine::TcpTimeoutMs;
         auto socket = std::make_unique<QTcpSocket>();
         socket->connectToHost(module.host, module.port);
-        const int connectMs = deadline.isForever() ? timeoutMs
-                                                   : int(qMin<qint64>(deadline.remainingTime(), timeoutMs));
+        const int connectMs =
+            deadline.isForever() ? timeoutMs : int(qMin<qint64>(deadline.remainingTime(), timeoutMs));
         if (!socket->waitForConnected(connectMs)) {
             error = QStringLiteral("cannot connect to %1:%2: %3")
                         .arg(module.host)
@@ -56,7 +56,8 @@ bool FleetLink::open(const InventoryModule& module, const QString& modulePasswor
     auto port = std::make_unique<QSerialPort>(module.serialDevice);
     serialLine::configure(*port, module.baud);
     if (!port->open(QIODevice::ReadWrite)) {
-        error = QStringLiteral("cannot open serial device %1: %2").arg(module.serialDevice, port->errorString());
+        error =
+            QStringLiteral("cannot open serial device %1: %2").arg(module.serialDevice, port->errorString());
         return false;
     }
     device = std::move(port);

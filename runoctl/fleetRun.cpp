@@ -49,8 +49,9 @@ private:
     void print() const {
         if (!shown)
             return;
-        std::fprintf(stderr, "\rfleet: %lld done, %lld failed, %lld remaining\033[K", static_cast<long long>(done),
-                     static_cast<long long>(failed), static_cast<long long>(total - done - failed));
+        std::fprintf(stderr, "\rfleet: %lld done, %lld failed, %lld remaining\033[K",
+                     static_cast<long long>(done), static_cast<long long>(failed),
+                     static_cast<long long>(total - done - failed));
         std::fflush(stderr);
     }
 
@@ -63,7 +64,8 @@ private:
 
 } // namespace
 
-void runSideBySide(const QList<InventoryModule>& modules, int jobs, const std::function<bool(qsizetype)>& work) {
+void runSideBySide(const QList<InventoryModule>& modules, int jobs,
+                   const std::function<bool(qsizetype)>& work) {
     const QList<QList<qsizetype>> queue = lanes(modules);
     Progress progress(modules.size());
     std::mutex mutex;

@@ -10,4 +10,5 @@
 #include <functional>
 
 // `work(i)` handles modules[i] and says whether it succeeded; it runs on a worker thread.
-void runSideBySide(const QList<InventoryModule>& modules, int jobs, const std::function<bool(qsizetype)>& work);
+void runSideBySide(const QList<InventoryModule>& modules, int jobs,
+                   const std::function<bool(qsizetype)>& work);

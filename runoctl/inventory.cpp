@@ -88,7 +88,7 @@ bool refuseUnknownKeys(const toml::table& table, const QStringList& known, const
     for (const auto& [key, value] : table)
         if (!known.contains(text(key.str())))
             return report.fail(key.source(), QStringLiteral("unknown key \"%1\" (known: %2)")
-                                                  .arg(text(key.str()), known.join(QStringLiteral(", "))));
+                                                 .arg(text(key.str()), known.join(QStringLiteral(", "))));
     return true;
 }
 
@@ -97,7 +97,8 @@ bool readString(const toml::table& table, const char* key, QString& target, cons
     if (!node)
         return true;
     if (!node->is_string())
-        return report.fail(node->source(), QStringLiteral("%1 must be a text in quotes").arg(QLatin1String(key)));
+        return report.fail(node->source(),
+                           QStringLiteral("%1 must be a text in quotes").arg(QLatin1String(key)));
     target = text(node->as_string()->get());
     return true;
 }
@@ -133,12 +134,12 @@ bool readModule(const toml::table& table, const InventoryModule& defaults, const
                 InventoryModule& module, const Reporter& report) {
     module = defaults;
     module.line = int(table.source().begin.line);
-    if (!refuseUnknownKeys(table,
-                           {"name", "address", "version", "tags", "password_env", "template", "overrides"},
-                           report))
+    if (!refuseUnknownKeys(
+            table, {"name", "address", "version", "tags", "password_env", "template", "overrides"}, report))
         return false;
     QString templatePath;
-    if (!readString(table, "name", module.name, report) || !readString(table, "address", module.address, report) ||
+    if (!readString(table, "name", module.name, report) ||
+        !readString(table, "address", module.address, report) ||
         !readString(table, "version", module.version, report) ||
         !readString(table, "password_env", module.passwordEnv, report) ||
         !readString(table, "template", templatePath, report))
@@ -152,10 +153,9 @@ bool readModule(const toml::table& table, const InventoryModule& defaults, const
                                                                 "\"-\", \"_\" and \".\" only")
                                                      .arg(module.name));
     if (!parseAddress(module.address, module))
-        return report.fail(table.source(),
-                           QStringLiteral("module %1: address \"%2\" is not tcp:HOST:PORT or "
-                                          "serial:DEVICE[@9600|@19200]")
-                               .arg(module.name, module.address));
+        return report.fail(table.source(), QStringLiteral("module %1: address \"%2\" is not tcp:HOST:PORT or "
+                                                          "serial:DEVICE[@9600|@19200]")
+                                               .arg(module.name, module.address));
     if (const toml::node* tags = table.get("tags")) {
         const toml::array* array = tags->as_array();
         if (!array || !array->is_homogeneous(toml::node_type::string))
@@ -229,9 +229,10 @@ bool loadInventory(const QString& path, Inventory& inventory, QString& error) {
             return false;
         for (const InventoryModule& earlier : std::as_const(inventory.modules))
             if (earlier.name == module.name)
-                return report.fail(node.source(), QStringLiteral("module %1 is listed twice (first on line %2)")
-                                                      .arg(module.name)
-                                                      .arg(earlier.line));
+                return report.fail(node.source(),
+                                   QStringLiteral("module %1 is listed twice (first on line %2)")
+                                       .arg(module.name)
+                                       .arg(earlier.line));
         inventory.modules.append(module);
     }
     return true;
@@ -252,9 +253,8 @@ QList<InventoryModule> selectModules(const QList<InventoryModule>& modules,
                                      const QList<ModuleSelection>& selections) {
     QList<QRegularExpression> names;
     for (const ModuleSelection& selection : selections)
-        names << QRegularExpression(selection.byTag ? QString()
-                                                    : QRegularExpression::wildcardToRegularExpression(
-                                                          selection.pattern));
+        names << QRegularExpression(
+            selection.byTag ? QString() : QRegularExpression::wildcardToRegularExpression(selection.pattern));
     QList<InventoryModule> picked;
     for (const InventoryModule& module : modules) {
         bool all = true;

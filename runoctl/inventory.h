@@ -15,12 +15,12 @@ struct InventoryModule {
     quint16 port = 0;
     QString serialDevice;
     int baud = 0;
-    QString version;      // the expected EEPROM version; may be empty
+    QString version; // the expected EEPROM version; may be empty
     QStringList tags;
-    QString passwordEnv;  // TCP only; from the module or the defaults
-    QString templatePath; // absolute; from the module or the defaults; may be empty
+    QString passwordEnv;                          // TCP only; from the module or the defaults
+    QString templatePath;                         // absolute; from the module or the defaults; may be empty
     QList<QPair<QString, QStringList>> overrides; // section key -> values, in file order
-    int line = 0;         // where the module's table starts
+    int line = 0;                                 // where the module's table starts
 };
 
 struct Inventory {
