@@ -117,6 +117,7 @@ private slots:
     void selection_data();
     void selection();
     void fleetLifecycle();
+    void oneSerialDeviceAtATime();
 
 private:
     bool writeTemplate() const {
@@ -340,6 +341,34 @@ void tst_fleet::fleetLifecycle() {
     run = fleet(QStringList{"backup", inventory, backups} + quick, mended);
     QCOMPARE(results(run.out).value("boiler-07"), QStringLiteral("unchanged"));
     QCOMPARE(snapshot(backups), first);
+
+    // Status tells the age of each module's last backup; the silent one has none.
+    run = fleet(QStringList{"status", inventory, "--json", "--backup-dir", backups} + quick, mended);
+    for (const QJsonValue& module : QJsonDocument::fromJson(run.out.toUtf8()).array())
+        QCOMPARE(module["backup_age_s"].isDouble(), module["name"] != "silent");
+}
+
+// Two entries on one serial line (a pseudo-terminal opens once at a time): with many jobs they
+// still run one after another, and both succeed.
+void tst_fleet::oneSerialDeviceAtATime() {
+    BenchProcess bench;
+    QVERIFY2(bench.start({"--serial", "--eeprom-version", "2.1"}), qPrintable(bench.failure));
+    const QString path = dir->filePath("serial.toml");
+    QVERIFY(
+        writeFileBytes(path, QStringLiteral("[[module]]\nname = \"first\"\naddress = \"serial:%1\"\n"
+                                            "[[module]]\nname = \"second\"\naddress = \"serial:%1@19200\"\n")
+                                 .arg(bench.serialPath)
+                                 .toUtf8()));
+    const ToolRun run = fleet({"status", path, "--json", "--jobs", "8", "--timeout", "2000"});
+    QCOMPARE(run.errLines, QStringList());
+    QCOMPARE(run.exitCode, 0);
+    const QJsonArray status = QJsonDocument::fromJson(run.out.toUtf8()).array();
+    QCOMPARE(status.size(), 2);
+    for (const QJsonValue& module : status) {
+        QVERIFY(module["reachable"].toBool());
+        QCOMPARE(module["version"].toString(), QStringLiteral("2.1"));
+        QVERIFY(module["matches"].isNull()); // no template given
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_fleet)
