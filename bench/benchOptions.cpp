@@ -20,6 +20,11 @@ Transport:
   --tcp PORT              listen on 127.0.0.1:PORT (0: pick a free port); the
                           module sends an 8-byte salt to every new connection
   --serial                open a pseudo-terminal (no login on a serial line)
+  --tcp-modules N         serve N modules, each on a free loopback port, all with
+                          the same identity and faults; prints one line per module,
+                          "module I listening on 127.0.0.1:PORT" (I from 0)
+  --image-dir DIR         with --tcp-modules: module I keeps its EEPROM in
+                          DIR/module-I.qim (created empty when absent)
 
 Identity:
   --admin-password TEXT   password of access level 0 (default "admin"; ASCII)
@@ -118,6 +123,13 @@ BenchCommandLine parseBenchOptions(std::span<char* const> args, BenchOptions& op
              options.serial = false;
              return number(0, 65535, options.tcpPort)(value);
          }},
+        {"--tcp-modules",
+         [&](std::string_view value) {
+             transportGiven = true;
+             options.serial = false;
+             return number(1, 1000, options.tcpModules)(value);
+         }},
+        {"--image-dir", text(options.imageDir)},
         {"--admin-password", text(options.adminPassword)},
         {"--user-password", text(options.userPassword)},
         {"--user-level",
@@ -205,6 +217,14 @@ BenchCommandLine parseBenchOptions(std::span<char* const> args, BenchOptions& op
 
     if (!transportGiven) {
         error = "say where to listen: --tcp PORT or --serial";
+        return BenchCommandLine::Error;
+    }
+    if (options.tcpModules > 0 && !options.imagePath.empty()) {
+        error = "--tcp-modules keeps its images in --image-dir, not --image";
+        return BenchCommandLine::Error;
+    }
+    if (!options.imageDir.empty() && options.tcpModules == 0) {
+        error = "--image-dir goes with --tcp-modules";
         return BenchCommandLine::Error;
     }
     if (!isAscii(options.adminPassword) || !isAscii(options.userPassword)) {

@@ -7,8 +7,10 @@
 #include <string>
 
 struct BenchOptions {
-    bool serial = false; // a pseudo-terminal instead of a TCP port
-    int tcpPort = 0;     // 0: the system picks a free port
+    bool serial = false;  // a pseudo-terminal instead of a TCP port
+    int tcpPort = 0;      // 0: the system picks a free port
+    int tcpModules = 0;   // serve this many modules, each on its own free loopback port (0: one, on tcpPort)
+    std::string imageDir; // with tcpModules: module i keeps its EEPROM in imageDir/module-<i>.qim
 
     // Test data of a stand-in device, not secrets of a real one.
     std::string adminPassword = "admin";

@@ -5,6 +5,10 @@
 
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <thread>
+#include <vector>
 
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -13,16 +17,7 @@
 
 namespace {
 
-int serveTcp(BenchModule& module, const BenchOptions& options) {
-    std::string error;
-    int port = 0;
-    const int listener = listenOnLoopback(options.tcpPort, port, error);
-    if (listener < 0) {
-        std::fprintf(stderr, "runo-bench: %s\n", error.c_str());
-        return 1;
-    }
-    std::printf("listening on 127.0.0.1:%d\n", port);
-    std::fflush(stdout);
+[[noreturn]] void acceptConnections(int listener, BenchModule& module, const BenchOptions& options) {
     for (;;) {
         const int connection = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
         if (connection < 0)
@@ -34,6 +29,58 @@ int serveTcp(BenchModule& module, const BenchOptions& options) {
         module.serve(wire, true);
         ::close(connection);
     }
+}
+
+int serveTcp(BenchModule& module, const BenchOptions& options) {
+    std::string error;
+    int port = 0;
+    const int listener = listenOnLoopback(options.tcpPort, port, error);
+    if (listener < 0) {
+        std::fprintf(stderr, "runo-bench: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("listening on 127.0.0.1:%d\n", port);
+    std::fflush(stdout);
+    acceptConnections(listener, module, options);
+}
+
+// Many modules in one process, one thread each: a fleet for the tests and benchmarks of runoctl.
+int serveTcpModules(const BenchOptions& options) {
+    struct Served {
+        EepromStore eeprom;
+        std::unique_ptr<BenchModule> module;
+        int listener = -1;
+    };
+    std::vector<Served> modules(std::size_t(options.tcpModules));
+    std::string error;
+    std::error_code folderError;
+    if (!options.imageDir.empty() && !std::filesystem::create_directories(options.imageDir, folderError) &&
+        folderError) {
+        std::fprintf(stderr, "runo-bench: cannot create %s: %s\n", options.imageDir.c_str(),
+                     folderError.message().c_str());
+        return 1;
+    }
+    for (std::size_t i = 0; i < modules.size(); ++i) {
+        Served& served = modules[i];
+        const std::string image = options.imageDir.empty()
+                                      ? std::string()
+                                      : options.imageDir + "/module-" + std::to_string(i) + ".qim";
+        int port = 0;
+        if (!served.eeprom.open(image, error) || (served.listener = listenOnLoopback(0, port, error)) < 0) {
+            std::fprintf(stderr, "runo-bench: module %zu: %s\n", i, error.c_str());
+            return 1;
+        }
+        served.module = std::make_unique<BenchModule>(options, served.eeprom);
+        std::printf("module %zu listening on 127.0.0.1:%d\n", i, port);
+    }
+    std::fflush(stdout);
+    std::vector<std::thread> threads;
+    for (Served& served : modules)
+        threads.emplace_back(
+            [&served, &options] { acceptConnections(served.listener, *served.module, options); });
+    for (std::thread& thread : threads)
+        thread.join();
+    return 0;
 }
 
 int serveSerial(BenchModule& module, const BenchOptions& options) {
@@ -66,6 +113,8 @@ int main(int argc, char** argv) {
         break;
     }
     std::signal(SIGPIPE, SIG_IGN); // a peer that goes away mid-reply ends its session, not the bench
+    if (options.tcpModules > 0)
+        return serveTcpModules(options);
     EepromStore eeprom;
     if (!eeprom.open(options.imagePath, error)) {
         std::fprintf(stderr, "runo-bench: %s\n", error.c_str());

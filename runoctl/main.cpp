@@ -2,6 +2,7 @@
 // provision many modules (see --help).
 
 #include "commands.h"
+#include "fleetCommands.h"
 #include "moduleConnection.h"
 #include "noticePrinter.h"
 #include "runoctlOptions.h"
@@ -16,6 +17,10 @@ int main(int argc, char** argv) {
     QLoggingCategory::setFilterRules(
         QStringLiteral("runo.link.debug=false\nruno.link.warning=false")); // traces are for Telvor's log;
                                                                            // failures are told in one line
+
+    if (const QStringList arguments = QCoreApplication::arguments();
+        arguments.size() > 1 && arguments[1] == QLatin1String("fleet"))
+        return runFleetCommand(arguments.mid(2));
 
     RunoctlOptions options;
     QString error;

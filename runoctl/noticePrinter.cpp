@@ -8,7 +8,9 @@
 
 #include <unistd.h>
 
-NoticePrinter::NoticePrinter() : showProgress(::isatty(STDERR_FILENO) == 1) {}
+NoticePrinter::NoticePrinter() : NoticePrinter(::isatty(STDERR_FILENO) == 1) {}
+
+NoticePrinter::NoticePrinter(bool progress) : showProgress(progress) {}
 
 NoticePrinter::~NoticePrinter() {
     finishNotices();

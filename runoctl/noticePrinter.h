@@ -9,6 +9,8 @@ class NoticePrinter : public QObject {
 public:
     // Progress lines go to standard error, and only when it is a terminal.
     NoticePrinter();
+    // Without progress lines: for links that run side by side.
+    explicit NoticePrinter(bool progress);
     ~NoticePrinter() override;
 
     // Handles the notices still queued, then says why an operation failed: the link's error text,

@@ -40,6 +40,8 @@ Commands:
 Text the module sends (model and versions) is printed with its control
 characters as \xNN and a backslash as \\.
 
+Many modules at once, listed in an inventory: runoctl fleet --help
+
 Exit status: 0 success, 1 the operation failed or ran out of --max-time (a
 one-line message says why), 2 a usage error.
 )";

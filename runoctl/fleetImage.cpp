@@ -1,0 +1,173 @@
+#include "fleetImage.h"
+
+#include "programFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include <algorithm>
+
+namespace fleetImage {
+
+namespace {
+
+// Sections whose values are passwords or the SIM's PIN: never shown.
+bool isSecret(const QString& key) {
+    static const QStringList secrets{QStringLiteral("heslo"), QStringLiteral("pin"),
+                                     QStringLiteral("root_password"), QStringLiteral("user_password")};
+    return secrets.contains(key);
+}
+
+// Ostrel's G: and E: lines carry the reason; F: lines only name sections again.
+bool runOstrel(const QStringList& arguments, QString& error) {
+    QProcess ostrel;
+    ostrel.setProcessChannelMode(QProcess::SeparateChannels);
+    ostrel.setStandardOutputFile(QProcess::nullDevice());
+    ostrel.start(programFiles::ostrelProgram(), arguments);
+    if (!ostrel.waitForStarted(-1)) {
+        error =
+            QStringLiteral("cannot start %1: %2").arg(programFiles::ostrelProgram(), ostrel.errorString());
+        return false;
+    }
+    ostrel.waitForFinished(-1);
+    if (ostrel.exitStatus() == QProcess::NormalExit && ostrel.exitCode() == 0)
+        return true;
+    QStringList reasons;
+    for (const QByteArray& line : ostrel.readAllStandardError().split('\n'))
+        if (line.startsWith("E: ") || line.startsWith("G: "))
+            reasons << QString::fromUtf8(line.mid(3)).trimmed();
+    error = reasons.isEmpty() ? QStringLiteral("ostrel failed") : reasons.join(QStringLiteral("; "));
+    return false;
+}
+
+bool readAll(const QString& path, QByteArray& content, QString& error) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    content = file.readAll();
+    return true;
+}
+
+bool writeAll(const QString& path, const QByteArray& content, QString& error) {
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.flush())
+        return true;
+    error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+    return false;
+}
+
+QString quoted(const QStringList& values) {
+    QStringList parts;
+    for (const QString& value : values)
+        parts << QLatin1Char('"') + value + QLatin1Char('"');
+    return parts.isEmpty() ? QStringLiteral("(none)") : parts.join(QLatin1Char(' '));
+}
+
+QString summary(const QByteArray& report) {
+    QStringList headings;
+    for (const QByteArray& line : report.split('\n'))
+        if (line.endsWith("):"))
+            headings << QString::fromUtf8(line.chopped(1));
+    return headings.join(QStringLiteral("; "));
+}
+
+} // namespace
+
+bool wanted(const InventoryModule& module, const QString& version, const QString& workDir, Wanted& result,
+            QString& error) {
+    if (module.templatePath.isEmpty()) {
+        error = QStringLiteral("no template: give template in the module or in [defaults]");
+        return false;
+    }
+    QList<configtext::Section> sections;
+    QString reason;
+    if (!configtext::readFile(module.templatePath, sections, reason)) {
+        error = QStringLiteral("cannot read the template %1: %2").arg(module.templatePath, reason);
+        return false;
+    }
+    result.templateVersion = configtext::version(sections);
+    sections.removeIf(
+        [](const configtext::Section& section) { return section.key == QLatin1String("version"); });
+    for (const auto& [key, values] : module.overrides) {
+        auto found = std::find_if(sections.begin(), sections.end(),
+                                  [&key](const configtext::Section& section) { return section.key == key; });
+        if (found == sections.end())
+            sections.append({key, values});
+        else
+            found->values = values;
+    }
+    const QDir dir(workDir);
+    const QString text = dir.filePath(QStringLiteral("wanted.txt"));
+    const QString image = dir.filePath(QStringLiteral("wanted.qim"));
+    const QString report = dir.filePath(QStringLiteral("conversion.txt"));
+    if (!writeAll(text, configtext::write(result.templateVersion, sections), error))
+        return false;
+    const bool converted = result.templateVersion != version;
+    const QStringList arguments = converted ? QStringList{QStringLiteral("--convert-to"),
+                                                          version,
+                                                          QStringLiteral("--report"),
+                                                          report,
+                                                          QStringLiteral("--output-format"),
+                                                          QStringLiteral("image"),
+                                                          text,
+                                                          image}
+                                            : QStringList{QStringLiteral("-e"), text, image};
+    if (!runOstrel(arguments, reason)) {
+        error = converted ? QStringLiteral("the template (%1) cannot be converted to %2: %3")
+                                .arg(result.templateVersion, version, reason)
+                          : QStringLiteral("the template does not encode: %1").arg(reason);
+        return false;
+    }
+    if (converted) {
+        if (!readAll(report, result.conversionReport, error))
+            return false;
+        result.conversionSummary = summary(result.conversionReport);
+    }
+    return readAll(image, result.image, error);
+}
+
+bool decodeText(const QByteArray& image, const QString& workDir, QByteArray& text, QString& error) {
+    const QDir dir(workDir);
+    const QString imageFile = dir.filePath(QStringLiteral("decode.qim"));
+    const QString textFile = dir.filePath(QStringLiteral("decode.txt"));
+    QString reason;
+    if (!writeAll(imageFile, image, error))
+        return false;
+    if (!runOstrel({QStringLiteral("-d"), imageFile, textFile}, reason)) {
+        error = QStringLiteral("the module's image does not decode: %1").arg(reason);
+        return false;
+    }
+    return readAll(textFile, text, error);
+}
+
+bool decode(const QByteArray& image, const QString& workDir, QList<configtext::Section>& sections,
+            QString& error) {
+    QByteArray text;
+    if (!decodeText(image, workDir, text, error))
+        return false;
+    sections = configtext::parse(text);
+    return true;
+}
+
+QStringList differences(const QList<configtext::Section>& current, const QList<configtext::Section>& wanted) {
+    QStringList lines;
+    const auto line = [&lines](const QString& key, const QStringList& old, const QStringList& now) {
+        if (old == now || key == QLatin1String("version"))
+            return;
+        lines << (isSecret(key) ? QStringLiteral("%1: changes (secret, values not shown)").arg(key)
+                                : QStringLiteral("%1: %2 -> %3").arg(key, quoted(old), quoted(now)));
+    };
+    for (const configtext::Section& section : wanted) {
+        const configtext::Section* before = configtext::find(current, section.key);
+        line(section.key, before ? before->values : QStringList(), section.values);
+    }
+    for (const configtext::Section& section : current)
+        if (!configtext::find(wanted, section.key))
+            line(section.key, section.values, {});
+    return lines;
+}
+
+} // namespace fleetImage

@@ -1,0 +1,35 @@
+#pragma once
+// What a fleet module should hold: its template with its overrides, encoded (or converted to the
+// module's EEPROM version) by ostrel, and how its current configuration differs from that. Ostrel
+// runs as a child process on files in a private folder, since the texts hold passwords.
+
+#include "configText.h"
+#include "inventory.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace fleetImage {
+
+struct Wanted {
+    QByteArray image;
+    QString templateVersion;
+    QByteArray conversionReport; // ostrel's report when the template's version was converted
+    QString conversionSummary;   // its headings in one line, such as "Kept (80); Not in 1.4, dropped (122)"
+};
+
+// The template of `module` with its overrides for EEPROM `version`; `workDir` a private folder.
+bool wanted(const InventoryModule& module, const QString& version, const QString& workDir, Wanted& result,
+            QString& error);
+
+// The configuration text of an image, as ostrel writes it, and as sections.
+bool decodeText(const QByteArray& image, const QString& workDir, QByteArray& text, QString& error);
+bool decode(const QByteArray& image, const QString& workDir, QList<configtext::Section>& sections,
+            QString& error);
+
+// One line per section that differs, `key: "old" -> "new"`, in the order of `wanted` then of those
+// only `current` has; passwords and the PIN are named without their values.
+QStringList differences(const QList<configtext::Section>& current, const QList<configtext::Section>& wanted);
+
+} // namespace fleetImage
