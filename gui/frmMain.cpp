@@ -172,6 +172,8 @@ void frmMain::openSimulation() {
         return;
     tool.setCommParam(port.get());
     simulateThread worker(&tool, port.get());
+    if (trafficLog)
+        worker.followTraffic(trafficLog->followModemLine(&tool));
     worker.start(QThread::InheritPriority);
     tool.exec();
     // The worker hands the port back when it ends; only then may it be closed here.

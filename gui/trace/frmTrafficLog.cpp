@@ -87,6 +87,18 @@ std::unique_ptr<LinkTraffic> frmTrafficLog::followLink(bool tcp, QWidget* owner)
     return std::make_unique<LinkTraffic>(tcp, [this](const traffic::Frame& frame) { addFrame(frame); });
 }
 
+std::function<void(const traffic::Frame&)> frmTrafficLog::followModemLine(QWidget* owner) {
+    if (!isVisible())
+        return {};
+    if (owner)
+        stayAbove(owner);
+    // Posted to this window's thread; a frame still queued when the window goes is dropped.
+    return [this](const traffic::Frame& frame) {
+        QMetaObject::invokeMethod(
+            this, [this, frame] { addFrame(frame); }, Qt::QueuedConnection);
+    };
+}
+
 // A modal tool window blocks every window but its own children: while it runs, the log is one.
 void frmTrafficLog::stayAbove(QWidget* owner) {
     const QRect place = geometry();

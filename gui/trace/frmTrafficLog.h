@@ -1,14 +1,16 @@
 #pragma once
-// View > Traffic log: every frame on the module link of the editor and the live I/O window, in
-// the traffic log's format (trafficTrace.h), with pause, clear, filters by direction and kind, a
-// search and "Save..." of the whole log (a file a scripted peer can replay). Links opened while
-// the window is shown are followed; while it is closed no link is told anything.
+// View > Traffic log: every frame on the module link of the editor and the live I/O window and on
+// the modem line of the simulation window, in the traffic log's format (trafficTrace.h), with
+// pause, clear, filters by direction and kind, a search and "Save..." of the whole log (a file a
+// scripted peer can replay). Lines opened while the window is shown are followed; while it is
+// closed no line is told anything.
 
 #include "trafficTrace.h"
 
 #include <QWidget>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -29,6 +31,8 @@ public:
     // hand it to the link's `traffic`. `owner` is the tool window of the link: the log stays usable
     // above it while it runs modal.
     std::unique_ptr<LinkTraffic> followLink(bool tcp, QWidget* owner);
+    // The same for the simulation's modem line: a sink any thread may call; empty while closed.
+    std::function<void(const traffic::Frame&)> followModemLine(QWidget* owner);
     void addFrame(const traffic::Frame& frame);
 
     QStringList shownLines() const; // what the view shows, after the filters

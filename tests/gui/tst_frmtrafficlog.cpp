@@ -4,6 +4,9 @@
 #include "benchFixture.h"
 #include "guiFixture.h"
 #include "linkTraffic.h"
+#include "simulation/frmSimulation.h"
+#include "simulation/simulateThread.h"
+#include "simulationFixture.h"
 #include "trace/frmTrafficLog.h"
 
 #include <QComboBox>
@@ -34,6 +37,7 @@ private slots:
     void staysUsableAboveAModalTool();
     void followsARealLink_data();
     void followsARealLink();
+    void followsTheSimulatorsModemLine();
     void filters_data();
     void filters();
     void pauseHoldsTheViewNotTheFrames();
@@ -84,6 +88,34 @@ void tst_frmtrafficlog::followsARealLink() {
     QVERIFY(lines[lines.size() - 2].endsWith(QStringLiteral("> version 3 | 23 46 0d | #F. | version query")));
     QVERIFY(lines.last().endsWith(QStringLiteral("| version reply")));
     QVERIFY(!lines.join(QLatin1Char('\n')).contains(BenchAdminPassword));
+}
+
+// The worker explains the line in its own thread; the window gets the frames in its own. The
+// PIN the module sends is masked.
+void tst_frmtrafficlog::followsTheSimulatorsModemLine() {
+    frmTrafficLog window;
+    window.show();
+    PtyPair pair;
+    QVERIFY(pair.start());
+    QString failure;
+    const std::unique_ptr<QSerialPort> port = openLine(pair.a, &failure);
+    ModuleEnd module;
+    QVERIFY2(port && module.open(pair.b), qPrintable(failure + module.failure));
+    frmSimulation simulation;
+    simulation.setCommParam(port.get());
+    simulateThread worker(&simulation, port.get());
+    worker.followTraffic(window.followModemLine(nullptr));
+    worker.start();
+    QVERIFY(module.waitFor("OK\r\n"));
+    module.exchange("AT+CPIN=2468\r", "OK\r\n");
+    QTRY_COMPARE(window.shownLines().size(), 3);
+    worker.requestStop();
+    worker.wait();
+    const QStringList lines = window.shownLines();
+    QVERIFY(lines[0].endsWith(QStringLiteral("> reply 6 | 0d 0a 4f 4b 0d 0a | ..OK.. | reply OK")));
+    QVERIFY(
+        lines[1].endsWith(QStringLiteral("< pin 13 | withheld | AT+CPIN=****. | SIM PIN entry (masked)")));
+    QVERIFY(!lines.join(QLatin1Char('\n')).contains(QStringLiteral("2468")));
 }
 
 void tst_frmtrafficlog::filters_data() {
