@@ -9,11 +9,13 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSaveFile>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
 
+constexpr int ShowDelayMs = 100;
 constexpr std::size_t KeptFrames = 200000; // about 30 MB of lines; older frames are dropped
 // The kinds a frame can have, as the explainers of the link and the modem line name them.
 const char* const Kinds[] = {"login",   "version", "eeprom", "io",  "calibration",
@@ -62,6 +64,10 @@ frmTrafficLog::frmTrafficLog(QWidget* parent) : QWidget(parent, Qt::Window), hom
     layout->addLayout(bar);
     layout->addWidget(view);
     resize(900, 400);
+    showTimer = new QTimer(this);
+    showTimer->setSingleShot(true);
+    showTimer->setInterval(ShowDelayMs);
+    connect(showTimer, &QTimer::timeout, this, &frmTrafficLog::showWaitingLines);
 
     connect(pause, &QToolButton::toggled, this, [this](bool paused) {
         if (!paused)
@@ -69,6 +75,7 @@ frmTrafficLog::frmTrafficLog(QWidget* parent) : QWidget(parent, Qt::Window), hom
     });
     connect(clear, &QToolButton::clicked, this, [this] {
         entries.clear();
+        waiting.clear();
         view->clear();
     });
     connect(save, &QToolButton::clicked, this, &frmTrafficLog::saveAs);
@@ -118,8 +125,18 @@ void frmTrafficLog::addFrame(const traffic::Frame& frame) {
     previous = frame.time;
     if (entries.size() > KeptFrames)
         entries.pop_front();
-    if (!pause->isChecked() && passes(entries.back()))
-        view->appendPlainText(entries.back().line);
+    if (pause->isChecked() || !passes(entries.back()))
+        return;
+    waiting << entries.back().line;
+    if (!showTimer->isActive())
+        showTimer->start();
+}
+
+void frmTrafficLog::showWaitingLines() {
+    showTimer->stop();
+    if (!waiting.isEmpty())
+        view->appendPlainText(waiting.join(QLatin1Char('\n')));
+    waiting.clear();
 }
 
 bool frmTrafficLog::passes(const Entry& entry) const {
@@ -134,6 +151,8 @@ bool frmTrafficLog::passes(const Entry& entry) const {
 }
 
 void frmTrafficLog::refilter() {
+    waiting.clear();
+    showTimer->stop();
     QStringList lines;
     for (const Entry& entry : entries)
         if (passes(entry))
@@ -142,7 +161,8 @@ void frmTrafficLog::refilter() {
     view->moveCursor(QTextCursor::End);
 }
 
-QStringList frmTrafficLog::shownLines() const {
+QStringList frmTrafficLog::shownLines() {
+    showWaitingLines();
     return view->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 

@@ -18,6 +18,7 @@ class LinkTraffic;
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
+class QTimer;
 class QToolButton;
 
 class frmTrafficLog : public QWidget {
@@ -35,7 +36,7 @@ public:
     std::function<void(const traffic::Frame&)> followModemLine(QWidget* owner);
     void addFrame(const traffic::Frame& frame);
 
-    QStringList shownLines() const; // what the view shows, after the filters
+    QStringList shownLines(); // what the view shows, after the filters (frames waiting included)
     // Writes every frame kept, filters aside; false with `error` set.
     bool saveTo(const QString& path, QString& error) const;
 
@@ -49,6 +50,7 @@ private:
     void refilter();
     bool passes(const Entry& entry) const;
     void stayAbove(QWidget* owner);
+    void showWaitingLines();
 
     std::deque<Entry> entries;
     std::optional<traffic::Clock::time_point> previous;
@@ -58,4 +60,7 @@ private:
     QComboBox* direction;
     QComboBox* kind;
     QLineEdit* search;
+    // Lines shown together a moment later: one append per burst, not one per frame.
+    QStringList waiting;
+    QTimer* showTimer;
 };
