@@ -159,6 +159,8 @@ void LinkTraffic::tellPending(std::size_t count, std::string_view next) {
                          bytes == "\r" ? "write complete" : "write end not understood", time);
     case Step::IoState:
         step = Step::Idle;
+        if (!whole)
+            return tellFrame(in, "io", bytes, false, "I/O state, cut short", time);
         return tellFrame(
             in, "io", bytes, false,
             format("I/O state: inputs 0x%02x, outputs 0x%02x, status 0x%02x, analog %d %d %d %d",

@@ -84,6 +84,9 @@ void tst_runoctl_trace::matchesStoredLog_data() {
                                         << QString() << "serial_calibrate.trace";
     QTest::newRow("serial read") << "serial" << QStringList() << QStringList{"read", "DIR/in.qim"}
                                  << QString() << "serial_read.trace";
+    QTest::newRow("serial io, cut short")
+        << "serial" << QStringList{"--silent-after", "5"} << QStringList{"--timeout", "300", "io"}
+        << QString() << "serial_io_cut_short.trace";
     QTest::newRow("serial io") << "serial" << QStringList{"--analog", "1,2,300,65535", "--inputs", "5"}
                                << QStringList{"io"} << QString() << "serial_io.trace";
 }
