@@ -1,7 +1,8 @@
 // The cost of the traffic log on an 8000-byte EEPROM read against an unpaced runo-bench, over
 // TCP loopback and a pseudo-terminal: untraced, traced to a file (runoctl --trace) and traced to
 // the Telvor window (offscreen). Prints the median wall and CPU time of each and the ratio to
-// the untraced read.
+// the untraced read. Then the CPU of a live I/O poll (every 100 ms for 5 s) with and without the
+// window following it, as a share of the wall time.
 
 #include "benchFixture.h"
 #include "linkStopwatch.h"
@@ -9,9 +10,11 @@
 #include "trace/frmTrafficLog.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -76,6 +79,44 @@ bool measure(const QString& transport) {
     return ok;
 }
 
+constexpr int PollMs = 100;
+constexpr int PollSeconds = 5;
+
+// Polls the I/O state as the live I/O window does; the CPU share of this process.
+double pollCpuShare(BenchLink& bench, frmTrafficLog* window) {
+    const std::unique_ptr<LinkTraffic> traced = window ? window->followLink(false, nullptr) : nullptr;
+    bench.link->traffic = traced.get();
+    const LinkStopwatch stopwatch;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&bench] {
+        quint8 inputs = 0, outputs = 0, status = 0;
+        int a0 = 0, a1 = 0, a2 = 0, a3 = 0;
+        bench.link->readIOState(inputs, outputs, a0, a1, a2, a3, status);
+    });
+    poll.start(PollMs);
+    QEventLoop loop;
+    QTimer::singleShot(PollSeconds * 1000, &loop, &QEventLoop::quit);
+    loop.exec();
+    bench.link->traffic = nullptr;
+    return stopwatch.cpuSeconds() / stopwatch.wallSeconds() * 100;
+}
+
+bool measurePoll() {
+    BenchLink bench;
+    if (!bench.openReady("serial", {"--demo"}, TimeoutMs)) {
+        std::fprintf(stderr, "poll: %s\n", qPrintable(bench.failure));
+        return false;
+    }
+    frmTrafficLog window;
+    window.show();
+    const double untraced = pollCpuShare(bench, nullptr);
+    const double traced = pollCpuShare(bench, &window);
+    std::printf("serial I/O poll every %d ms: cpu %.2f %% untraced, %.2f %% with the window following (%+.2f "
+                "points)\n",
+                PollMs, untraced, traced, traced - untraced);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -84,5 +125,6 @@ int main(int argc, char** argv) {
     bool ok = true;
     for (const QString transport : {"tcp", "serial"})
         ok = measure(transport) && ok;
+    ok = measurePoll() && ok;
     return ok ? 0 : 1;
 }

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int ShowDelayMs = 100;
+constexpr int ShowDelayMs = 250;
 constexpr std::size_t KeptFrames = 200000; // about 30 MB of lines; older frames are dropped
 // The kinds a frame can have, as the explainers of the link and the modem line name them.
 const char* const Kinds[] = {"login",   "version", "eeprom", "io",  "calibration",
