@@ -3,6 +3,7 @@
 #include "editor/frmProject.h"
 #include "emulation/frmEmulation.h"
 #include "frmSettings.h"
+#include "linkTraffic.h"
 #include "messages.h"
 #include "nodelist.h"
 #include "runoServis.h"
@@ -10,6 +11,7 @@
 #include "settings.h"
 #include "simulation/frmSimulation.h"
 #include "simulation/simulateThread.h"
+#include "trace/frmTrafficLog.h"
 #include "ui_frmMain.h"
 
 #include <QCloseEvent>
@@ -17,6 +19,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QMenu>
 #include <QProgressDialog>
 #include <QSerialPort>
 #include <QSettings>
@@ -36,6 +39,9 @@ frmMain::frmMain(QWidget* parent)
     connect(ui->helpAboutAction, &QAction::triggered, this, &frmMain::about);
     connect(ui->filePreferencesAction, &QAction::triggered, this, &frmMain::openSettings);
     connect(ui->helpAbout_QtAction, &QAction::triggered, this, &frmMain::aboutQt);
+    auto* viewMenu = new QMenu(tr("&View"), ui->MenuBar);
+    ui->MenuBar->insertMenu(ui->helpMenu->menuAction(), viewMenu);
+    viewMenu->addAction(tr("&Traffic log"), this, &frmMain::openTrafficLog)->setObjectName("viewTrafficLogAction");
 
     updateConfig();
 }
@@ -73,6 +79,8 @@ void frmMain::openTool(QDialog& tool, const SetCommParam& setCommParam, bool ser
     if (connection.protocol == ProtocolTcp) {
         auto link =
             std::make_unique<runoServis>(connection.device, ProtocolTcp, serialLine::TcpTimeoutMs, &tool);
+        const std::unique_ptr<LinkTraffic> traced = trafficLog ? trafficLog->followLink(true, &tool) : nullptr;
+        link->traffic = traced.get();
         QString password;
         const int level = askPassword(link.get(), &password);
         if (level == 0 || level == 1) {
@@ -85,6 +93,8 @@ void frmMain::openTool(QDialog& tool, const SetCommParam& setCommParam, bool ser
     } else if (connection.protocol == ProtocolSerial) {
         auto link = std::make_unique<runoServis>(connection.device, ProtocolSerial,
                                                  serialLine::SerialTimeoutMs, &tool);
+        const std::unique_ptr<LinkTraffic> traced = trafficLog ? trafficLog->followLink(false, &tool) : nullptr;
+        link->traffic = traced.get();
         QString password;
         if (serialWithAdminPassword)
             loadSettings(nodeFileName, {.rootPassword = &password});
@@ -92,6 +102,13 @@ void frmMain::openTool(QDialog& tool, const SetCommParam& setCommParam, bool ser
         tool.exec();
         connection.port->close();
     }
+}
+
+void frmMain::openTrafficLog() {
+    if (!trafficLog)
+        trafficLog = new frmTrafficLog(this);
+    trafficLog->show();
+    trafficLog->raise();
 }
 
 void frmMain::openSettings() {
@@ -155,6 +172,8 @@ void frmMain::openSimulation() {
         return;
     tool.setCommParam(port.get());
     simulateThread worker(&tool, port.get());
+    if (trafficLog)
+        worker.followTraffic(trafficLog->followModemLine(&tool));
     worker.start(QThread::InheritPriority);
     tool.exec();
     // The worker hands the port back when it ends; only then may it be closed here.

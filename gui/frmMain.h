@@ -8,11 +8,13 @@
 #include <functional>
 #include <memory>
 
+class LinkTraffic;
 class QDialog;
 class QIODevice;
 class QSerialPort;
 class QTcpSocket;
 class Ui_frmMain;
+class frmTrafficLog;
 class runoServis;
 
 class frmMain : public QMainWindow {
@@ -35,6 +37,7 @@ public slots:
     void openEmulation();
     void SocketNotEstablished();
     void openSimulation();
+    void openTrafficLog();
     void reject();
     void saveSettings();
     void languageChange();
@@ -62,6 +65,7 @@ private:
 
     std::unique_ptr<Ui_frmMain> ui;
     std::unique_ptr<QTcpSocket> socket; // one socket for every GPRS connection of the run
+    frmTrafficLog* trafficLog = nullptr; // created when first opened; a child window
     bool notEstablished = false;
 
     // Loaded by updateConfig(); the passwords are read from the credential store when needed.

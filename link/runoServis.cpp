@@ -2,6 +2,7 @@
 
 #include "MyEvent.h"
 #include "linkTrace.h"
+#include "linkTraffic.h"
 #include "passwordKey.h"
 
 #include <QAbstractSocket>
@@ -159,6 +160,8 @@ int runoServis::readBytes(int n, char* buffer) {
         }
         const qint64 got = device->isOpen() ? device->read(buffer + received, n - received) : 0;
         if (got > 0) {
+            if (traffic)
+                traffic->received(std::string_view(buffer + received, std::size_t(got)));
             received += int(got);
             timer->start(nextWaitMs()); // the time-out counts from the last byte
             continue;
@@ -190,6 +193,8 @@ void runoServis::stopLink() {
 }
 
 int runoServis::login(QString password) {
+    if (traffic)
+        traffic->loginStarts();
     const XteaKey key = xteaKeyFromPassword(password);
     std::array<std::uint8_t, XteaBlockSize> salt{};
     const int saltCount = readBytes(int(salt.size()), reinterpret_cast<char*>(salt.data()));
@@ -276,6 +281,8 @@ bool runoServis::sendBytes(const char* bytes, int count) {
         return false;
     if (device->write(bytes, count) != count)
         return false;
+    if (traffic)
+        traffic->sent(std::string_view(bytes, std::size_t(count)));
     // Hand the bytes to the system now: a caller may not return to the event loop before it exits.
     if (auto* socket = qobject_cast<QAbstractSocket*>(device))
         socket->flush();

@@ -20,6 +20,7 @@
 #include <QObject>
 #include <QString>
 
+class LinkTraffic;
 class QEventLoop;
 class QFile;
 class QIODevice;
@@ -47,6 +48,8 @@ public:
     // caller (runoctl's --max-time) bounds a whole command, since a module that keeps sending
     // a byte now and then never lets the time-out between bytes run out.
     QDeadlineTimer deadline{QDeadlineTimer::Forever};
+    // Told every byte sent and received while set (the traffic log); not owned. Null costs nothing.
+    LinkTraffic* traffic = nullptr;
 
     // Discards whatever the device has already received, so that stale bytes are never taken
     // for the reply to the next command. Never waits longer than about 100 ms.

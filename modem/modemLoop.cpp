@@ -2,6 +2,7 @@
 
 #include "modemLine.h"
 #include "modemResponder.h"
+#include "modemTraffic.h"
 #include "noticeJson.h"
 #include "noticeWriter.h"
 #include "smsPdu.h"
@@ -11,6 +12,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
+#include <optional>
 #include <poll.h>
 #include <string>
 #include <unistd.h>
@@ -68,6 +71,33 @@ void takeInputLine(std::string text, SimStore& sim, NoticeWriter& notices) {
     notices.print(storedJson(slot));
 }
 
+// --trace: the log file and the explainer that writes to it; no explainer without --trace.
+class TrafficLog {
+public:
+    ~TrafficLog() {
+        traffic.reset(); // tells a command line not yet ended while the file is open
+        if (file && file != stderr)
+            std::fclose(file);
+    }
+    bool open(const std::string& path, std::string& error) {
+        file = path == "-" ? stderr : std::fopen(path.c_str(), "w");
+        if (!file)
+            error = "cannot write the trace file " + path + ": " + std::strerror(errno);
+        return file != nullptr;
+    }
+    ModemTraffic* start(const std::string& lineName) {
+        writer.emplace(file, "modem line " + lineName);
+        traffic =
+            std::make_unique<ModemTraffic>([this](const traffic::Frame& frame) { writer->write(frame); });
+        return traffic.get();
+    }
+
+private:
+    std::FILE* file = nullptr;
+    std::optional<traffic::Writer> writer;
+    std::unique_ptr<ModemTraffic> traffic;
+};
+
 class StopSignals {
 public:
     bool install(std::string& error) {
@@ -115,6 +145,11 @@ int runModem(const ModemOptions& options) {
         complain(error);
         return 1;
     }
+    TrafficLog log;
+    if (!options.traceFile.empty() && !log.open(options.traceFile, error)) {
+        complain(error);
+        return 1;
+    }
     ModemLine line;
     if (!(options.pty ? line.openPty(error) : line.openSerial(options.serial, options.baud, error))) {
         complain(error);
@@ -122,6 +157,7 @@ int runModem(const ModemOptions& options) {
     }
     NoticeWriter notices(STDOUT_FILENO);
     notices.print("modem on " + line.name());
+    ModemTraffic* traffic = options.traceFile.empty() ? nullptr : log.start(line.name());
 
     ModemResponder responder(sim);
     responder.setStandardReplies(options.standardReplies);
@@ -139,6 +175,8 @@ int runModem(const ModemOptions& options) {
         while (!pending.empty()) {
             ssize_t n = write(line.fd(), pending.data(), pending.size());
             if (n > 0) {
+                if (traffic)
+                    traffic->sent(std::string_view(pending).substr(0, static_cast<std::size_t>(n)));
                 pending.erase(0, static_cast<std::size_t>(n));
                 continue;
             }
@@ -169,6 +207,8 @@ int runModem(const ModemOptions& options) {
         if (fds[1].revents & POLLIN) {
             ssize_t n = read(line.fd(), buffer, ReadChunk);
             if (n > 0) {
+                if (traffic)
+                    traffic->received(std::string_view(buffer, static_cast<std::size_t>(n)));
                 pending += responder.feed(std::string_view(buffer, static_cast<std::size_t>(n)));
                 for (const ModemNotice& notice : responder.takeNotices())
                     notices.print(noticeJson(notice));

@@ -7,7 +7,7 @@ namespace modem {
 
 const char* const modemUsage =
     "Usage: runo-modem (--serial DEVICE [--baud 9600|19200] | --pty) [--standard-replies]\n"
-    "                  [--sim PHONE=TEXT]...\n"
+    "                  [--sim PHONE=TEXT]... [--trace FILE]\n"
     "Answers a Runo module's modem commands as a GSM modem with a SIM card of ten messages.\n"
     "\n"
     "  --serial DEVICE     answer on this serial port (8N1, no flow control)\n"
@@ -16,6 +16,8 @@ const char* const modemUsage =
     "  --standard-replies  also answer as a standard GSM modem does (for SMS tools such as\n"
     "                      Gammu and smstools): PDU mode, SIM locations from 1\n"
     "  --sim PHONE=TEXT    put a message on the SIM before starting (up to ten)\n"
+    "  --trace FILE        write every frame on the line to FILE (\"-\": standard error): time,\n"
+    "                      direction, bytes in hex and as text, and what they mean; SIM PINs masked\n"
     "  --help              show this text\n"
     "\n"
     "Prints \"modem on DEVICE\", then one JSON object per line for each event:\n"
@@ -83,6 +85,15 @@ std::optional<ModemOptions> parseModemOptions(const std::vector<std::string>& ar
             }
             o.baud = std::stoi(*v);
             baudGiven = true;
+        } else if (name == "--trace") {
+            auto v = value();
+            if (!v)
+                return std::nullopt;
+            if (v->empty()) {
+                error = "--trace needs a file name or \"-\" for standard error";
+                return std::nullopt;
+            }
+            o.traceFile = *v;
         } else if (name == "--sim") {
             auto v = value();
             if (!v)

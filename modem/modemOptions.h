@@ -14,6 +14,7 @@ struct ModemOptions {
     int baud = 9600;
     bool standardReplies = false;
     std::vector<std::pair<std::string, std::string>> sim; // phone, text; in slot order
+    std::string traceFile; // --trace: the traffic log, "-" for standard error; empty: none
     bool help = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "noticePrinter.h"
 #include "serialLine.h"
+#include "trafficLog.h"
 
 #include <QSerialPort>
 #include <QTcpSocket>
@@ -60,6 +61,11 @@ ModuleConnection::~ModuleConnection() {
 }
 
 int ModuleConnection::open(const RunoctlOptions& options, NoticePrinter& printer) {
+    if (!options.traceFile.isEmpty()) {
+        log = std::make_unique<TrafficLog>();
+        if (QString error; !log->open(options.traceFile, error))
+            return reportFailure(ExitFailed, error);
+    }
     return options.tcp ? openTcp(options, printer) : openSerial(options, printer);
 }
 
@@ -92,6 +98,7 @@ int ModuleConnection::openTcp(const RunoctlOptions& options, NoticePrinter& prin
     device = std::move(socket);
     servis = std::make_unique<runoServis>(device.get(), ProtocolTcp, timeoutMs, &printer);
     servis->deadline = deadline;
+    traceLink(QStringLiteral("module link, TCP %1:%2").arg(options.host).arg(options.port));
     const int level = servis->login(secret);
     if (level == 0 || level == 1)
         return ExitSuccess;
@@ -114,7 +121,13 @@ int ModuleConnection::openSerial(const RunoctlOptions& options, NoticePrinter& p
         device.get(), ProtocolSerial, options.timeoutMs > 0 ? options.timeoutMs : serialLine::SerialTimeoutMs,
         &printer);
     servis->deadline = deadline;
+    traceLink(QStringLiteral("module link, serial %1").arg(options.serialDevice));
     return ExitSuccess;
+}
+
+void ModuleConnection::traceLink(const QString& what) {
+    if (log)
+        servis->traffic = log->linkTraffic(servis->protocol == ProtocolTcp, what);
 }
 
 QString noResultInTime(const RunoctlOptions& options) {

@@ -4,6 +4,7 @@
 
 #include "runoServis.h"
 #include "runoctlOptions.h"
+#include "trafficLog.h"
 
 #include <QDeadlineTimer>
 #include <QIODevice>
@@ -31,8 +32,12 @@ private:
     // Starts the --max-time clock: after the password, which a person may take time to type.
     void startClock(const RunoctlOptions& options);
 
+    // Hands the link to the --trace log, if one is asked for.
+    void traceLink(const QString& what);
+
     QDeadlineTimer deadline{QDeadlineTimer::Forever};
 
+    std::unique_ptr<TrafficLog> log; // outlives the link, which tells it its last bytes
     std::unique_ptr<QIODevice> device;
     std::unique_ptr<runoServis> servis;
     QString secret;

@@ -5,7 +5,8 @@
 #include <QCommandLineParser>
 
 const char* const runoctlUsage = R"(Usage: runoctl (--tcp HOST:PORT | --serial DEVICE [--baud 9600|19200])
-               [--password-env NAME] [--timeout MS] [--max-time SECONDS] COMMAND
+               [--password-env NAME] [--timeout MS] [--max-time SECONDS]
+               [--trace FILE] COMMAND
 
 Talks to one Runo module over its GPRS node (TCP) or a direct serial line.
 
@@ -22,6 +23,10 @@ Connection:
                       last byte (not counting a password typed on the terminal);
                       a module that sends a byte now and then cannot hold a script
                       longer. Decimals allowed; default: no limit
+  --trace FILE        write every frame on the link to FILE ("-": standard
+                      error): time, direction, bytes in hex and as text, and
+                      what they mean. The login and the EEPROM contents show
+                      as steps and lengths only, never their bytes.
 
 Commands:
   version             print the model, the firmware version and the EEPROM version
@@ -75,7 +80,8 @@ RunoctlCommandLine parseRunoctlOptions(const QStringList& arguments, RunoctlOpti
     const QCommandLineOption passwordEnv("password-env", QString(), "NAME");
     const QCommandLineOption timeout("timeout", QString(), "MS");
     const QCommandLineOption maxTime("max-time", QString(), "SECONDS");
-    parser.addOptions({help, tcp, serial, baud, passwordEnv, timeout, maxTime});
+    const QCommandLineOption trace("trace", QString(), "FILE");
+    parser.addOptions({help, tcp, serial, baud, passwordEnv, timeout, maxTime, trace});
 
     if (!parser.parse(arguments)) {
         error = parser.errorText();
@@ -127,6 +133,12 @@ RunoctlCommandLine parseRunoctlOptions(const QStringList& arguments, RunoctlOpti
         }
         options.maxTimeMs = qMax(1, qRound(seconds * 1000));
         options.maxTime = QString::number(seconds);
+    }
+
+    options.traceFile = parser.value(trace);
+    if (parser.isSet(trace) && options.traceFile.isEmpty()) {
+        error = QStringLiteral("--trace wants a file name or \"-\" for standard error");
+        return RunoctlCommandLine::Error;
     }
 
     const QStringList positional = parser.positionalArguments();

@@ -18,6 +18,7 @@ struct RunoctlOptions {
     int timeoutMs = 0;   // 0: the link's usual time-out for the transport
     int maxTimeMs = 0;   // the whole command's deadline; 0: none
     QString maxTime;     // the same as the user gave it, in seconds, for the message
+    QString traceFile;   // --trace: the traffic log's file, "-" for standard error; empty: none
     QString command;
     QStringList commandArguments;
 };

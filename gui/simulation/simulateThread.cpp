@@ -2,12 +2,15 @@
 
 #include "frmSimulation.h"
 #include "modemResponder.h"
+#include "modemTraffic.h"
 #include "simulationEvents.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QList>
 #include <QSerialPort>
+
+#include <optional>
 
 std::atomic<bool> simulateThread::stopRequested{false};
 
@@ -27,10 +30,16 @@ void simulateThread::requestStop() {
 void simulateThread::run() {
     qDebug("Simulate thread running: %s", qPrintable(port->objectName()));
     modem::ModemResponder responder(shared.sim);
+    std::optional<modem::ModemTraffic> traffic;
+    if (trafficSink)
+        traffic.emplace(trafficSink);
 
-    auto send = [this](const std::string& bytes) {
-        if (!bytes.empty())
-            port->write(bytes.data(), static_cast<qint64>(bytes.size()));
+    auto send = [this, &traffic](const std::string& bytes) {
+        if (bytes.empty())
+            return;
+        port->write(bytes.data(), static_cast<qint64>(bytes.size()));
+        if (traffic)
+            traffic->sent(bytes);
     };
     auto post = [this](int type, auto value) {
         QCoreApplication::postEvent(window, new OwningEvent<decltype(value)>(type, std::move(value)));
@@ -47,6 +56,8 @@ void simulateThread::run() {
             return;
         }
         const QByteArray bytes = port->readAll();
+        if (traffic)
+            traffic->received(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
         responder.setStandardReplies(shared.standardReplies);
         send(responder.feed(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))));
         for (const modem::ModemNotice& notice : responder.takeNotices()) {

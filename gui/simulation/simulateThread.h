@@ -7,7 +7,10 @@
 
 #include <QThread>
 
+#include "trafficTrace.h"
+
 #include <atomic>
+#include <functional>
 
 class QIODevice;
 class frmSimulation;
@@ -28,6 +31,9 @@ public:
     static std::atomic<bool> stopRequested;
     // Sets stopRequested and wakes the worker, so that it ends without waiting for another byte.
     void requestStop();
+    // Before start(): the worker tells the modem line's frames to `sink`, from its own thread.
+    // Without one it explains nothing.
+    void followTraffic(std::function<void(const traffic::Frame&)> sink) { trafficSink = std::move(sink); }
 
 protected:
     void run() override;
@@ -37,4 +43,5 @@ private:
     SimulatedModem& shared;
     QIODevice* port;
     QThread* portHome;
+    std::function<void(const traffic::Frame&)> trafficSink;
 };

@@ -2,6 +2,7 @@
 // pseudo-terminal, and what it refuses before contacting a module.
 
 #include "benchFixture.h"
+#include "runoctlRun.h"
 #include "toolRun.h"
 
 #include <QFile>
@@ -12,23 +13,6 @@ namespace {
 
 const QString VersionLines =
     QStringLiteral("Model: Runo bench\nFirmware version: 2.1\nEEPROM version: 2.2\n");
-const QString PasswordVariable = QStringLiteral("RUNO_TEST_PASSWORD");
-
-// runoctl against a running bench: the connection options first, the password in the environment.
-ToolRun runoctlOn(const BenchProcess& bench, const QStringList& arguments,
-                  const QString& password = "admin") {
-    const QStringList connection = bench.serialPath.isEmpty()
-                                       ? QStringList{"--tcp", QStringLiteral("127.0.0.1:%1").arg(bench.port),
-                                                     "--password-env", PasswordVariable}
-                                       : QStringList{"--serial", bench.serialPath};
-    QProcessEnvironment environment;
-    environment.insert(PasswordVariable, password);
-    return runTool(RUNOCTL_PATH, connection + arguments, environment);
-}
-
-QStringList transportOption(const QString& transport) {
-    return transport == QLatin1String("tcp") ? QStringList{"--tcp", "0"} : QStringList{"--serial"};
-}
 
 } // namespace
 

@@ -3,6 +3,7 @@
 // of a script instead of a new bench option. One connection, one script, then it exits.
 
 #include "benchTransport.h"
+#include "trafficTrace.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -23,7 +26,7 @@
 
 namespace {
 
-const char* const Usage = R"(Usage: scripted-peer (--tcp PORT | --serial) STEP...
+const char* const Usage = R"(Usage: scripted-peer (--tcp PORT | --serial) [--trace FILE] STEP...
 
 Plays one script on the first TCP connection to 127.0.0.1:PORT (0: a free port) or on a
 pseudo-terminal. The first line on standard output says where it waits, as runo-bench does:
@@ -37,6 +40,10 @@ Steps, in order:
   pace:MS       from here on send byte by byte, MS milliseconds before each byte
   close         hang up: close the connection or the pseudo-terminal
 
+--trace FILE plays a saved traffic log of the link (runoctl --trace) as the module: before the
+steps, what the log shows the tool receiving ('<') is sent and what it shows the tool sending
+('>') is expected. Withheld bytes are sent as zero bytes and read whatever they are.
+
 After the last step the line stays open and silent until the other end closes it.
 Exit status: 0 the script ran, 1 the other end went away first or the bytes differed,
 2 a usage error.
@@ -49,16 +56,6 @@ struct Step {
     std::string bytes; // Send, Expect
     long number = 0;   // Wait: bytes; Pause, Pace: milliseconds
 };
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 bool unescape(std::string_view text, std::string& bytes) {
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -88,8 +85,8 @@ bool unescape(std::string_view text, std::string& bytes) {
             bytes += '\0';
             break;
         case 'x': {
-            const int high = i + 1 < text.size() ? hexDigit(text[i + 1]) : -1;
-            const int low = i + 2 < text.size() ? hexDigit(text[i + 2]) : -1;
+            const int high = i + 1 < text.size() ? traffic::hexDigit(text[i + 1]) : -1;
+            const int low = i + 2 < text.size() ? traffic::hexDigit(text[i + 2]) : -1;
             if (high < 0 || low < 0)
                 return false;
             bytes += char(high * 16 + low);
@@ -135,6 +132,39 @@ bool parseStep(std::string_view argument, Step& step) {
         return parseNumber(value, step.number);
     }
     return false;
+}
+
+// The steps that play the module's side of a saved traffic log.
+bool stepsOfTrace(const char* path, std::vector<Step>& steps) {
+    std::ifstream file(path);
+    if (!file) {
+        std::fprintf(stderr, "scripted-peer: cannot read the trace %s: %s\n", path, std::strerror(errno));
+        return false;
+    }
+    std::string line;
+    for (int number = 1; std::getline(file, line); ++number) {
+        const std::optional<traffic::Frame> frame = traffic::readFrame(line);
+        if (!frame) {
+            if (!line.empty() && line.front() != '#') {
+                std::fprintf(stderr, "scripted-peer: %s:%d is not a frame of a traffic log\n", path, number);
+                return false;
+            }
+            continue;
+        }
+        Step step{};
+        if (frame->direction == traffic::Direction::In) {
+            step.kind = StepKind::Send;
+            step.bytes = frame->withheld ? std::string(frame->length, '\0') : frame->bytes;
+        } else if (frame->withheld) {
+            step.kind = StepKind::Wait;
+            step.number = long(frame->length);
+        } else {
+            step.kind = StepKind::Expect;
+            step.bytes = frame->bytes;
+        }
+        steps.push_back(step);
+    }
+    return true;
 }
 
 void sleepMs(long ms) {
@@ -278,6 +308,11 @@ int main(int argc, char** argv) {
         return std::fputs("scripted-peer: give --tcp PORT or --serial first (see --help)\n", stderr), 2;
 
     std::vector<Step> steps;
+    if (first + 1 < arguments.size() && arguments[first] == "--trace") {
+        if (!stepsOfTrace(std::string(arguments[first + 1]).c_str(), steps))
+            return 2;
+        first += 2;
+    }
     for (std::size_t i = first; i < arguments.size(); ++i) {
         Step step{};
         if (!parseStep(arguments[i], step)) {
