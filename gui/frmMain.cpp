@@ -11,6 +11,7 @@
 #include "simulation/frmSimulation.h"
 #include "simulation/simulateThread.h"
 #include "ui_frmMain.h"
+#include "windowPlacement.h"
 
 #include <QCloseEvent>
 #include <QDebug>
@@ -38,9 +39,12 @@ frmMain::frmMain(QWidget* parent)
     connect(ui->helpAbout_QtAction, &QAction::triggered, this, &frmMain::aboutQt);
 
     updateConfig();
+    windowplacement::restore(*this, PlacementName, size());
 }
 
 frmMain::~frmMain() = default;
+
+const QString frmMain::PlacementName = QStringLiteral("main");
 
 void frmMain::about() {
     messages::about(this, tr("About Telvor"),
@@ -170,6 +174,7 @@ void frmMain::reject() {
 }
 
 void frmMain::saveSettings() {
+    windowplacement::save(*this, PlacementName);
     QSettings settings;
     settings.setValue(settingskeys::isSelected, ui->btnSerial->isChecked());
     const QTreeWidgetItem* current = ui->lstIP->currentItem();

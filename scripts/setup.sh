@@ -11,6 +11,8 @@ packages=(
   # Telvor, the module link and the bench module
   qt6-base-dev qt6-serialport-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   qtkeychain-qt6-dev libgl-dev
+  # Qt's own texts (file dialogs, "Cancel") in the user's language
+  qt6-translations-l10n
   # a real credential store, pseudo-terminal pairs and independent references for the tests
   dbus gnome-keyring socat libcrypto++-utils perl libencode-perl
   # real windows and screenshots
