@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTcpSocket>
 #include <QTextDocument>
 #include <QTimer>
@@ -29,6 +30,7 @@ const QString frmEmulation::TextFile = QStringLiteral(".qim.tmp");
 namespace {
 
 constexpr int RowHeight = 20;
+constexpr int CaptionLetters = 15;
 const QString PlacementName = QStringLiteral("emulation");
 
 // A poll repeats most of what the last one showed; only changes reach the widgets, so that an
@@ -78,7 +80,7 @@ frmEmulation::frmEmulation(QWidget* parent)
     ui->scrollContentsLayout->insertWidget(1, trend);
     trend->setVisible(false);
     // Room for the longest health line from the start, so the window does not jump at the first poll.
-    ui->lblLinkHealth->setMinimumHeight(3 * ui->lblLinkHealth->fontMetrics().lineSpacing());
+    ui->lblLinkHealth->setMinimumHeight(4 * ui->lblLinkHealth->fontMetrics().lineSpacing());
     showLinkHealth();
     ui->grpDO->setEnabled(false); // until the module has said which outputs are on
     sinceStart.start();
@@ -129,7 +131,12 @@ void frmEmulation::showTrend(bool shown) {
     ui->scrollContentsLayout->activate();
     const QRect area = screen()->availableGeometry();
     const QSize frame = frameGeometry().size() - size();
-    const QSize wanted = size().expandedTo(wholeContentSize()).boundedTo(area.size() - frame);
+    const QSize whole = wholeContentSize();
+    QSize wanted = size().expandedTo(whole).boundedTo(area.size() - frame);
+    // Too tall for the screen: room for the vertical scroll bar, so that no horizontal one is needed.
+    if (wanted.height() < whole.height())
+        wanted.rwidth() = std::min(wanted.width() + style()->pixelMetric(QStyle::PM_ScrollBarExtent),
+                                   area.width() - frame.width());
     if (wanted == size())
         return;
     resize(wanted);
@@ -189,6 +196,10 @@ void frmEmulation::buildRows() {
             button->setObjectName(QStringLiteral("doLog%1_%2").arg(side).arg(i));
             button->setAutoExclusive(false);
             button->setFixedHeight(RowHeight);
+            // Room for a caption of the module's of a dozen letters from the start; a longer one is
+            // cut (and shown whole in the tool tip) rather than widening the window under the pointer.
+            button->setFixedWidth(button->fontMetrics().averageCharWidth() * CaptionLetters +
+                                  button->sizeHint().width());
             rows.doGroups[i]->addButton(button);
             (side == 0 ? rows.doLog0 : rows.doLog1)[i] = button;
             auto* grid = side == 0 ? ui->grpDO0Layout : ui->grpDO1Layout;
@@ -221,6 +232,8 @@ void frmEmulation::retranslateRows() {
         const std::array<QString, 2>& texts = labels.outputTexts[i];
         rows.doLog0[i]->setText(texts[0].isEmpty() ? tr("Log 0") : buttonCaption(texts[0]));
         rows.doLog1[i]->setText(texts[1].isEmpty() ? tr("Log 1") : buttonCaption(texts[1]));
+        rows.doLog0[i]->setToolTip(texts[0].isEmpty() ? QString() : Qt::convertFromPlainText(texts[0]));
+        rows.doLog1[i]->setToolTip(texts[1].isEmpty() ? QString() : Qt::convertFromPlainText(texts[1]));
     }
 }
 

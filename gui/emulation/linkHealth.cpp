@@ -17,7 +17,7 @@ QString LinkHealth::text() const {
     if (failuresInRow == 0)
         return lastAnswer.isValid() ? tr("Last successful poll at %1.").arg(when)
                                     : tr("Waiting for the module's first answer.");
-    const QString advice = tr("Check the module's power and its connection.");
+    const QString advice = tr("Check the module's power and cable.");
     if (!lastAnswer.isValid())
         return tr("The module has not answered %n poll(s); none has succeeded yet.", nullptr, failuresInRow) +
                QLatin1Char(' ') + advice;

@@ -12,6 +12,8 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -383,10 +385,16 @@ private slots:
     void sizeFitsTheScreen() {
         LiveWindow live;
         QVERIFY(live.open("tcp", exampleWith("boiler-room-2.1.txt", {}), {"--demo"}));
+        QVERIFY2(live.window->screen()->geometry().size() == QSize(1024, 768),
+                 "run with the 1024x768 offscreen screen (see tests/gui/CMakeLists.txt)");
         const QSize opened = live.window->size();
         QVERIFY(live.settled());
         QVERIFY(live.waitPolls(2));
         QCOMPARE(live.window->size(), opened);
+        // Opened large enough for the module's captions: nothing to scroll yet.
+        auto* scroll = live.child<QScrollArea>("scrollArea");
+        QVERIFY(!scroll->horizontalScrollBar()->isVisible());
+        QVERIFY(!scroll->verticalScrollBar()->isVisible());
 
         live.child<QCheckBox>("chkTrend")->click();
         QVERIFY(live.waitPolls(1));
