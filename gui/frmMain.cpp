@@ -13,6 +13,7 @@
 #include "simulation/simulateThread.h"
 #include "trace/frmTrafficLog.h"
 #include "ui_frmMain.h"
+#include "windowPlacement.h"
 
 #include <QCloseEvent>
 #include <QDebug>
@@ -44,9 +45,12 @@ frmMain::frmMain(QWidget* parent)
     viewMenu->addAction(tr("&Traffic log"), this, &frmMain::openTrafficLog)->setObjectName("viewTrafficLogAction");
 
     updateConfig();
+    windowplacement::restore(*this, PlacementName, size());
 }
 
 frmMain::~frmMain() = default;
+
+const QString frmMain::PlacementName = QStringLiteral("main");
 
 void frmMain::about() {
     messages::about(this, tr("About Telvor"),
@@ -189,6 +193,7 @@ void frmMain::reject() {
 }
 
 void frmMain::saveSettings() {
+    windowplacement::save(*this, PlacementName);
     QSettings settings;
     settings.setValue(settingskeys::isSelected, ui->btnSerial->isChecked());
     const QTreeWidgetItem* current = ui->lstIP->currentItem();

@@ -26,6 +26,8 @@ public:
 
     // Time allowed for a TCP connection to be made; a field so that tests can shorten it.
     int connectTimeoutMs = 10000;
+    // Where the window's size and position are kept (see windowPlacement.h).
+    static const QString PlacementName;
 
 public slots:
     void about();

@@ -1,15 +1,27 @@
 #include "frmSettings.h"
 
+#include "hostAddress.h"
 #include "messages.h"
 #include "nodelist.h"
 #include "passwordstore.h"
+#include "serialPorts.h"
 #include "settings.h"
 #include "ui_frmSettings.h"
+#include "windowPlacement.h"
 
+#include <QLineEdit>
 #include <QSettings>
+
+#include <algorithm>
+
+namespace {
+const QString PlacementName = QStringLiteral("settings");
+}
 
 frmSettings::frmSettings(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui_frmSettings>()) {
     ui->setupUi(this);
+    // The combo's text field keeps the name the device field has always had.
+    ui->cmbSerialDevice->lineEdit()->setObjectName(QStringLiteral("leSerialDevice"));
     ui->cmbBaudrate->addItems({QStringLiteral("9600"), QStringLiteral("19200")});
 
     connect(ui->btnAdd, &QPushButton::clicked, this, &frmSettings::addIP);
@@ -28,7 +40,8 @@ frmSettings::frmSettings(QWidget* parent) : QDialog(parent), ui(std::make_unique
     ui->leTCPport->setText(tcpPort);
     ui->leUserPassword->setText(storedUserPassword);
     ui->leRootPassword->setText(storedRootPassword);
-    ui->leSerialDevice->setText(device);
+    listSerialPorts(device);
+    connect(ui->cmbSerialDevice, &QComboBox::currentTextChanged, this, &frmSettings::describeSerialPort);
     if (const int index = ui->cmbBaudrate->findText(baudrate, Qt::MatchExactly); index >= 0) {
         ui->cmbBaudrate->setCurrentIndex(index);
     }
@@ -36,15 +49,43 @@ frmSettings::frmSettings(QWidget* parent) : QDialog(parent), ui(std::make_unique
     ui->leUserPassword->setEnabled(passwordsRemembered);
     ui->leRootPassword->setEnabled(passwordsRemembered);
     showPasswordNote();
+    windowplacement::restore(*this, PlacementName, sizeHint());
 }
 
 frmSettings::~frmSettings() = default;
+
+// The ports the system has now, each with what it says about it; the stored device stays the
+// text even when it is not among them (a path typed by hand, a port unplugged for the moment).
+void frmSettings::listSerialPorts(const QString& device) {
+    ports = serialports::available();
+    ui->cmbSerialDevice->clear();
+    for (const serialports::Port& port : ports) {
+        ui->cmbSerialDevice->addItem(port.device);
+        ui->cmbSerialDevice->setItemData(ui->cmbSerialDevice->count() - 1, port.description, Qt::ToolTipRole);
+    }
+    ui->cmbSerialDevice->setEditText(device);
+    describeSerialPort(device);
+}
+
+void frmSettings::describeSerialPort(const QString& device) {
+    const auto port = std::find_if(ports.cbegin(), ports.cend(),
+                                   [&device](const serialports::Port& p) { return p.device == device; });
+    QString text;
+    if (ports.isEmpty())
+        text = tr("No serial port was found. Type the device's path, for example /dev/ttyUSB0.");
+    else if (port == ports.cend())
+        text = device.isEmpty() ? tr("Choose a serial port or type the device's path.")
+                                : tr("Not among the serial ports found now; Telvor will still try to open it.");
+    else
+        text = port->description.isEmpty() ? tr("No description from the system.") : port->description;
+    ui->lblSerialPortInfo->setText(text);
+}
 
 void frmSettings::saveSettings() {
     QStringList failures;
 
     QSettings settings;
-    settings.setValue(settingskeys::device, ui->leSerialDevice->text());
+    settings.setValue(settingskeys::device, ui->cmbSerialDevice->currentText());
     settings.setValue(settingskeys::baudrate, ui->cmbBaudrate->currentText());
     settings.setValue(settingskeys::tcpPort, ui->leTCPport->text());
     settings.sync();
@@ -92,6 +133,12 @@ void frmSettings::addIP() {
         messages::askText(this, tr("IP address"), tr("Enter IP adrress:"), QLineEdit::Normal);
     if (!address || address->isEmpty())
         return;
+    // Told at once, not only when a connection fails; the address is kept as typed.
+    if (!isHostAddressOrName(*address))
+        messages::warning(this, tr("\"%1\" is neither an IP address nor a host name, so Telvor will not "
+                                   "be able to connect to it. Remove the node and add it again with "
+                                   "the right address.")
+                                    .arg(*address));
     const auto name =
         messages::askText(this, tr("IP address"), tr("Enter name of the station:"), QLineEdit::Normal);
     if (!name || name->isEmpty())
@@ -106,6 +153,12 @@ void frmSettings::removeIP() {
 void frmSettings::languageChange() {
     ui->retranslateUi(this);
     showPasswordNote();
+    describeSerialPort(ui->cmbSerialDevice->currentText());
+}
+
+void frmSettings::done(int result) {
+    windowplacement::save(*this, PlacementName);
+    QDialog::done(result);
 }
 
 void frmSettings::changeEvent(QEvent* event) {

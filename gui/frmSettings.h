@@ -1,7 +1,9 @@
 #pragma once
 
-// The settings dialog: serial device and speed, TCP port, the two GPRS passwords and the list of
+// The settings dialog: serial device (chosen from the ports found or typed) and speed, TCP port, the two GPRS passwords and the list of
 // GPRS nodes. "Apply" stores everything and emits updateIPs(); "Cancel" stores nothing.
+
+#include "serialPorts.h"
 
 #include <QDialog>
 
@@ -27,13 +29,17 @@ public slots:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void done(int result) override;
 
 private:
     QStringList storePasswords();
     void showPasswordNote();
+    void listSerialPorts(const QString& device);
+    void describeSerialPort(const QString& device);
 
     std::unique_ptr<Ui_frmSettings> ui;
     bool passwordsRemembered = false;
     QString storedUserPassword;
     QString storedRootPassword;
+    QList<serialports::Port> ports; // as listed when the dialog opened
 };

@@ -20,6 +20,9 @@ int main(int argc, char* argv[]) {
     QTranslator translator;
     if (loadTranslation(translator, QLocale()))
         QCoreApplication::installTranslator(&translator);
+    QTranslator qtTexts;
+    if (loadQtTranslation(qtTexts, QLocale()))
+        QCoreApplication::installTranslator(&qtTexts);
 
     // Together they choose where the platform keeps Telvor's settings and the user's data folder.
     QCoreApplication::setOrganizationName(QStringLiteral("Runo"));

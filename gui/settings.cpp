@@ -2,13 +2,18 @@
 
 #include "nodelist.h"
 #include "passwordstore.h"
+#include "serialPorts.h"
 
 #include <QSettings>
 
 void loadSettings(const QString& nodeFile, const SettingsOutputs& out) {
     const QSettings settings;
-    if (out.device)
-        *out.device = settings.value(settingskeys::device, "COM1").toString();
+    if (out.device) {
+        // Asked of the system only when nothing is stored: listing the ports takes a moment.
+        *out.device = settings.contains(settingskeys::device)
+                          ? settings.value(settingskeys::device).toString()
+                          : serialports::defaultDevice(serialports::available());
+    }
     if (out.baudrate)
         *out.baudrate = settings.value(settingskeys::baudrate, "19200").toString();
     if (out.tcpPort)

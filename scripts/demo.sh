@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# The main job: builds everything and shows the tools at work: ostrel converts the examples, then
+# The main job: builds the programs it runs (not the tests) and shows the tools at work: ostrel converts the examples, then
 # Telvor opens on a stand-in module (runo-bench) listening on a loopback port.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/setup.sh
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)"
+# telvor brings ostrel, its translations and the editor's definition files with it.
+cmake --build --preset release --target telvor ostrel runo-bench -j "$(nproc)"
 
 scripts/demo-ostrel.sh build/release/bin/ostrel
 

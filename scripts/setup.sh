@@ -13,6 +13,8 @@ packages=(
   qtkeychain-qt6-dev libgl-dev
   # runoctl fleet: the inventory (TOML)
   libtomlplusplus-dev
+  # Qt's own texts (file dialogs, "Cancel") in the user's language
+  qt6-translations-l10n
   # a real credential store, pseudo-terminal pairs and independent references for the tests
   dbus gnome-keyring socat libcrypto++-utils perl libencode-perl
   # real windows and screenshots

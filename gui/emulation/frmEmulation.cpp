@@ -5,6 +5,7 @@
 #include "runoServis.h"
 #include "trendChart.h"
 #include "ui_frmEmulation.h"
+#include "windowPlacement.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -14,9 +15,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTcpSocket>
 #include <QTextDocument>
 #include <QTimer>
+
+#include <algorithm>
 
 const QString frmEmulation::ImageFile = QStringLiteral(".buffer.qim");
 const QString frmEmulation::TextFile = QStringLiteral(".qim.tmp");
@@ -24,6 +30,8 @@ const QString frmEmulation::TextFile = QStringLiteral(".qim.tmp");
 namespace {
 
 constexpr int RowHeight = 20;
+constexpr int CaptionLetters = 15;
+const QString PlacementName = QStringLiteral("emulation");
 
 // A poll repeats most of what the last one showed; only changes reach the widgets, so that an
 // open window costs little more than the exchange itself.
@@ -69,13 +77,16 @@ frmEmulation::frmEmulation(QWidget* parent)
       trend(new TrendChart(this)) {
     ui->setupUi(this);
     buildRows();
-    ui->frmEmulationLayout->insertWidget(1, trend);
+    ui->scrollContentsLayout->insertWidget(1, trend);
     trend->setVisible(false);
+    // Room for the longest health line from the start, so the window does not jump at the first poll.
+    ui->lblLinkHealth->setMinimumHeight(4 * ui->lblLinkHealth->fontMetrics().lineSpacing());
+    showLinkHealth();
     ui->grpDO->setEnabled(false); // until the module has said which outputs are on
     sinceStart.start();
 
     connect(ui->btnExit, &QPushButton::clicked, this, &frmEmulation::close);
-    connect(ui->chkTrend, &QCheckBox::toggled, trend, &QWidget::setVisible);
+    connect(ui->chkTrend, &QCheckBox::toggled, this, &frmEmulation::showTrend);
     connect(ui->btnRecord, &QPushButton::clicked, this, &frmEmulation::toggleRecord);
     connect(&codec, &OstrelRun::finished, this, &frmEmulation::QimDecodeFinished);
 
@@ -86,9 +97,68 @@ frmEmulation::frmEmulation(QWidget* parent)
     timerIO->setSingleShot(true); // every poll starts the next one when it is done
     connect(timerIO, &QTimer::timeout, this, &frmEmulation::timerExpired);
     updateRecordButton();
+    // Small enough for any screen; the groups scroll when the window is smaller than they are.
+    setMinimumSize(480, 360);
+}
+
+void frmEmulation::showEvent(QShowEvent* event) {
+    // Placed at its first showing: only then do the groups know their full size.
+    if (!placed) {
+        placed = true;
+        windowplacement::restore(*this, PlacementName, wholeContentSize());
+    }
+    QDialog::showEvent(event);
 }
 
 frmEmulation::~frmEmulation() = default;
+
+// The window's size with every group (and the trend, when shown) in full view.
+QSize frmEmulation::wholeContentSize() const {
+    const QMargins margins = ui->frmEmulationLayout->contentsMargins();
+    const QSize content = ui->scrollContents->sizeHint();
+    const QSize buttons = ui->buttonsLayout->sizeHint();
+    return {std::max(content.width(), buttons.width()) + margins.left() + margins.right(),
+            content.height() + ui->frmEmulationLayout->spacing() + buttons.height() + margins.top() +
+                margins.bottom()};
+}
+
+// Shows or hides the trend; a window too small for it grows as far as its screen allows and
+// stays on that screen, the rest scrolls.
+void frmEmulation::showTrend(bool shown) {
+    trend->setVisible(shown);
+    if (!shown || !screen())
+        return;
+    ui->scrollContentsLayout->activate();
+    const QRect area = screen()->availableGeometry();
+    const QSize frame = frameGeometry().size() - size();
+    const QSize whole = wholeContentSize();
+    QSize wanted = size().expandedTo(whole).boundedTo(area.size() - frame);
+    // Too tall for the screen: room for the vertical scroll bar, so that no horizontal one is needed.
+    if (wanted.height() < whole.height())
+        wanted.rwidth() = std::min(wanted.width() + style()->pixelMetric(QStyle::PM_ScrollBarExtent),
+                                   area.width() - frame.width());
+    if (wanted == size())
+        return;
+    resize(wanted);
+    const QRect now = frameGeometry();
+    move(std::clamp(now.left(), area.left(), std::max(area.left(), area.right() - now.width() + 1)),
+         std::clamp(now.top(), area.top(), std::max(area.top(), area.bottom() - now.height() + 1)));
+}
+
+void frmEmulation::showLinkHealth() {
+    ui->lblLinkHealth->setText(linkHealth.text());
+    QPalette palette = ui->lblLinkHealth->palette();
+    palette.setColor(QPalette::WindowText, linkHealth.failing() ? QColor(Qt::red) : QPalette().color(QPalette::WindowText));
+    ui->lblLinkHealth->setPalette(palette);
+}
+
+void frmEmulation::pollAnswered(bool answered) {
+    if (answered)
+        linkHealth.succeeded(QDateTime::currentDateTime());
+    else
+        linkHealth.failed();
+    showLinkHealth();
+}
 
 void frmEmulation::buildRows() {
     auto* diGrid = ui->grpDILayout;
@@ -126,6 +196,10 @@ void frmEmulation::buildRows() {
             button->setObjectName(QStringLiteral("doLog%1_%2").arg(side).arg(i));
             button->setAutoExclusive(false);
             button->setFixedHeight(RowHeight);
+            // Room for a caption of the module's of a dozen letters from the start; a longer one is
+            // cut (and shown whole in the tool tip) rather than widening the window under the pointer.
+            button->setFixedWidth(button->fontMetrics().averageCharWidth() * CaptionLetters +
+                                  button->sizeHint().width());
             rows.doGroups[i]->addButton(button);
             (side == 0 ? rows.doLog0 : rows.doLog1)[i] = button;
             auto* grid = side == 0 ? ui->grpDO0Layout : ui->grpDO1Layout;
@@ -158,6 +232,8 @@ void frmEmulation::retranslateRows() {
         const std::array<QString, 2>& texts = labels.outputTexts[i];
         rows.doLog0[i]->setText(texts[0].isEmpty() ? tr("Log 0") : buttonCaption(texts[0]));
         rows.doLog1[i]->setText(texts[1].isEmpty() ? tr("Log 1") : buttonCaption(texts[1]));
+        rows.doLog0[i]->setToolTip(texts[0].isEmpty() ? QString() : Qt::convertFromPlainText(texts[0]));
+        rows.doLog1[i]->setToolTip(texts[1].isEmpty() ? QString() : Qt::convertFromPlainText(texts[1]));
     }
 }
 
@@ -185,7 +261,10 @@ void frmEmulation::timerExpired() {
         refresh();
     } else {
         QFile image(ImageFile);
-        if (given.link->readEEPROM(image, given.password) >= 0 && !closing) {
+        const bool read = given.link->readEEPROM(image, given.password) >= 0;
+        if (!closing)
+            pollAnswered(read);
+        if (read && !closing) {
             needLabels = false;
             ReadAndTranslateQimFile(ImageFile);
         }
@@ -273,9 +352,12 @@ void frmEmulation::refresh() {
     showStatus(tr("Communication in progress"));
     IoSample sample;
     quint8 status = 0;
-    if (given.link->readIOState(sample.inputs, sample.outputs, sample.raw[0], sample.raw[1], sample.raw[2],
-                                sample.raw[3], status) == -1 ||
-        closing)
+    const bool answered = given.link->readIOState(sample.inputs, sample.outputs, sample.raw[0], sample.raw[1],
+                                                  sample.raw[2], sample.raw[3], status) != -1;
+    if (closing)
+        return;
+    pollAnswered(answered);
+    if (!answered)
         return;
     sample.time = QDateTime::currentDateTimeUtc();
 
@@ -455,6 +537,7 @@ void frmEmulation::closeDialog(QEvent* event) {
     qDebug() << "close event";
     stopPolling();
     qDebug() << "timerIO stopped...";
+    windowplacement::save(*this, PlacementName);
     disconnect(socketWatch);
     if (given.link)
         given.link->stopLink();
@@ -464,6 +547,7 @@ void frmEmulation::closeDialog(QEvent* event) {
 
 void frmEmulation::reject() {
     stopPolling();
+    windowplacement::save(*this, PlacementName);
     if (given.link)
         given.link->stopLink();
     record.stop();
@@ -479,6 +563,7 @@ void frmEmulation::changeEvent(QEvent* event) {
 void frmEmulation::languageChange() {
     ui->retranslateUi(this);
     retranslateRows();
+    showLinkHealth();
     if (given.link)
         setWindowTitle(tr("Emulation, ") + given.stationName);
     updateRecordButton();

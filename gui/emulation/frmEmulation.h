@@ -3,9 +3,10 @@
 // The live I/O window: polls a module's digital inputs, outputs and analog inputs over the link
 // the main window hands over, names and scales them with the module's own configuration (its
 // EEPROM, decoded by ostrel), lets an administrator switch the outputs, draws the analog values as
-// a trend and records every poll to a CSV file on request.
+// a trend, records every poll to a CSV file on request and tells how the link is doing.
 
 #include "ioRecord.h"
+#include "linkHealth.h"
 #include "moduleLabels.h"
 #include "ostrelRun.h"
 #include "toolHandOver.h"
@@ -67,6 +68,7 @@ public slots:
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -81,6 +83,10 @@ private:
     void updateRecordButton();
     void stopPolling();
     void showErrorBox(const QString& text, const QString& detail = {});
+    QSize wholeContentSize() const;
+    void showTrend(bool shown);
+    void showLinkHealth();
+    void pollAnswered(bool answered);
 
     std::unique_ptr<Ui_frmEmulation> ui;
     ToolHandOver given;
@@ -103,6 +109,8 @@ private:
     QString shownStatus;  // what the status box shows now
     QMetaObject::Connection socketWatch;
     QElapsedTimer sinceStart; // the trend's time axis
+    LinkHealth linkHealth;
+    bool placed = false; // size and position restored
 
     struct Rows {
         std::array<QLabel*, 2> diHeaders{};

@@ -9,6 +9,11 @@
 #include "guiFixture.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
+#include <QLabel>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -344,6 +349,73 @@ private slots:
         QCOMPARE(::kill(pid_t(pid), SIGCONT), 0);
         QTRY_VERIFY_WITH_TIMEOUT(live.polls() > before, SettleMs);
         QVERIFY(live.boxes.boxes.isEmpty());
+    }
+
+    // The window says when the module last answered, and warns while it does not.
+    void linkHealth() {
+        LiveWindow live;
+        QVERIFY(live.open("serial", exampleWith("pump-station-2.2.txt", {}), {}, BenchAdminPassword, 300));
+        auto* health = live.child<QLabel>("lblLinkHealth");
+        QVERIFY(live.settled());
+        QVERIFY(live.waitPolls(1));
+        QVERIFY2(health->text().startsWith("Last successful poll at "), qPrintable(health->text()));
+        const QString answeredAt = health->text().mid(QStringLiteral("Last successful poll at ").size(), 8);
+        QVERIFY2(QTime::fromString(answeredAt, "HH:mm:ss").isValid(), qPrintable(health->text()));
+
+        const qint64 pid = live.bench.bench.processId();
+        QCOMPARE(::kill(pid_t(pid), SIGSTOP), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(health->text().startsWith("The module has not answered"), SettleMs);
+        QVERIFY2(health->text().contains(answeredAt), qPrintable(health->text()));
+        QCOMPARE(health->palette().color(QPalette::WindowText), QColor(Qt::red));
+
+        QCOMPARE(::kill(pid_t(pid), SIGCONT), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(health->text().startsWith("Last successful poll at "), SettleMs);
+        QVERIFY(health->palette().color(QPalette::WindowText) != QColor(Qt::red));
+    }
+
+    // Never answered: no time to name.
+    void linkHealthWithoutAnswer() {
+        LiveWindow live;
+        QVERIFY(live.open("serial", exampleWith("pump-station-2.2.txt", {}), {}, BenchAdminPassword, 300));
+        auto* health = live.child<QLabel>("lblLinkHealth");
+        QCOMPARE(health->text(), QStringLiteral("Waiting for the module's first answer."));
+        QCOMPARE(::kill(pid_t(live.bench.bench.processId()), SIGSTOP), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(health->text().contains("none has succeeded yet"), SettleMs);
+        QCOMPARE(::kill(pid_t(live.bench.bench.processId()), SIGCONT), 0);
+    }
+
+    // The window stays where the user put it: the first poll and the captions do not resize it,
+    // and with the trend on it still fits a 1024x768 screen, Exit and Record in view.
+    void sizeFitsTheScreen() {
+        LiveWindow live;
+        QVERIFY(live.open("tcp", exampleWith("boiler-room-2.1.txt", {}), {"--demo"}));
+        QVERIFY2(live.window->screen()->geometry().size() == QSize(1024, 768),
+                 "run with the 1024x768 offscreen screen (see tests/gui/CMakeLists.txt)");
+        const QSize opened = live.window->size();
+        QVERIFY(live.settled());
+        QVERIFY(live.waitPolls(2));
+        QCOMPARE(live.window->size(), opened);
+        // Opened large enough for the module's captions: nothing to scroll yet.
+        auto* scroll = live.child<QScrollArea>("scrollArea");
+        QVERIFY(!scroll->horizontalScrollBar()->isVisible());
+        QVERIFY(!scroll->verticalScrollBar()->isVisible());
+
+        live.child<QCheckBox>("chkTrend")->click();
+        QVERIFY(live.waitPolls(1));
+        const QRect area = live.window->screen()->availableGeometry();
+        const QRect frame = live.window->frameGeometry();
+        QVERIFY2(area.contains(frame), qPrintable(QStringLiteral("%1x%2 at %3,%4 on %5x%6")
+                                                      .arg(frame.width()).arg(frame.height())
+                                                      .arg(frame.x()).arg(frame.y())
+                                                      .arg(area.width()).arg(area.height())));
+        QVERIFY(frame.width() <= 1024 && frame.height() <= 768);
+        for (const char* button : {"btnExit", "btnRecord", "chkTrend"}) {
+            auto* widget = live.child<QWidget>(button);
+            const QRect inWindow(widget->mapTo(live.window.get(), QPoint()), widget->size());
+            QVERIFY2(live.window->rect().contains(inWindow), button);
+        }
+        QVERIFY(live.window->minimumWidth() <= 1024 && live.window->minimumHeight() <= 700);
+        QVERIFY(live.window->maximumHeight() > 768); // resizable
     }
 
     // A stale decoded text is never taken for the module's: the image does not decode, the rows

@@ -15,6 +15,7 @@
 #include "settings.h"
 #include "simulation/frmSimulation.h"
 #include "translation.h"
+#include "windowPlacement.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -22,6 +23,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSerialPort>
 #include <QSettings>
 #include <QTcpSocket>
@@ -111,6 +113,10 @@ private slots:
     void settingsApplyKeepsTheSelection();
     void aboutBoxes();
     void czechTranslation();
+    void qtTextsInCzech();
+    void placement_data();
+    void placement();
+    void placementIsStoredOnClose();
 
     void tcpLogin_data();
     void tcpLogin();
@@ -350,6 +356,63 @@ void MainWindowTest::czechTranslation() {
     QCOMPARE(connection, QStringLiteral("Typ spojení"));
     QCOMPARE(project, QStringLiteral("Projekt"));
     QCOMPARE(child<QGroupBox>(window, "grpConnection")->title(), QStringLiteral("Type of Connection"));
+}
+
+// Qt's own dialogs and buttons speak the user's language too (qt6-translations-l10n).
+void MainWindowTest::qtTextsInCzech() {
+    QTranslator qtTexts;
+    QVERIFY2(loadQtTranslation(qtTexts, QLocale(QLocale::Czech, QLocale::CzechRepublic)),
+             "Qt's Czech translation is not installed: run scripts/setup.sh");
+    QCoreApplication::installTranslator(&qtTexts);
+    const QString cancel = QCoreApplication::translate("QPlatformTheme", "Cancel");
+    QCoreApplication::removeTranslator(&qtTexts);
+    QCOMPARE(cancel, QStringLiteral("Zrušit"));
+}
+
+// Where the main window opens: as it was left, but always whole on the screen there is.
+void MainWindowTest::placement_data() {
+    QTest::addColumn<QRect>("stored"); // null: nothing stored
+    QTest::addColumn<bool>("keptAsStored");
+
+    QTest::newRow("nothing stored") << QRect() << false;
+    QTest::newRow("on the screen") << QRect(40, 30, 500, 440) << true;
+    QTest::newRow("right of the screen") << QRect(5000, 30, 500, 440) << false;
+    QTest::newRow("above the screen") << QRect(40, -900, 500, 440) << false;
+    QTest::newRow("larger than the screen") << QRect(0, 0, 4000, 3000) << false;
+    QTest::newRow("smaller than its contents") << QRect(40, 30, 10, 10) << false;
+}
+
+void MainWindowTest::placement() {
+    QFETCH(QRect, stored);
+    QFETCH(bool, keptAsStored);
+    if (stored.isValid())
+        storeSettings({{QStringLiteral("/telvor/windows/") + frmMain::PlacementName, stored}});
+    frmMain window;
+    const QRect area = window.screen()->availableGeometry();
+    const QRect placed(window.pos(), window.size());
+    QVERIFY2(area.contains(placed), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                   .arg(placed.x()).arg(placed.y())
+                                                   .arg(placed.width()).arg(placed.height())));
+    QVERIFY(window.width() >= window.minimumSizeHint().width());
+    QVERIFY(window.height() >= window.minimumSizeHint().height());
+    if (keptAsStored)
+        QCOMPARE(placed, stored);
+    // Usable on the smallest screen Telvor is made for.
+    QVERIFY(window.minimumSizeHint().width() <= 1024 && window.minimumSizeHint().height() <= 700);
+    QVERIFY(!(window.windowFlags() & Qt::MSWindowsFixedSizeDialogHint));
+    QVERIFY(window.maximumWidth() > 1024 && window.maximumHeight() > 768);
+}
+
+void MainWindowTest::placementIsStoredOnClose() {
+    {
+        frmMain window;
+        window.show();
+        window.resize(520, 470);
+        window.move(60, 50);
+        window.close();
+    }
+    frmMain again;
+    QCOMPARE(QRect(again.pos(), again.size()), QRect(60, 50, 520, 470));
 }
 
 void MainWindowTest::tcpLogin_data() {

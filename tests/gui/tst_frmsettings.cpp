@@ -5,6 +5,7 @@
 #include "guiFixture.h"
 #include "nodelist.h"
 #include "passwordstore.h"
+#include "serialPorts.h"
 #include "settings.h"
 
 #include <QComboBox>
@@ -39,6 +40,9 @@ private slots:
     void initTestCase();
     void init();
     void defaults();
+    void defaultSerialDevice_data();
+    void defaultSerialDevice();
+    void typedSerialPathIsKept();
     void showsStoredValues();
     void unknownBaudrateLeavesFirstItem();
     void applyStoresEverything();
@@ -72,7 +76,10 @@ void SettingsDialogTest::init() {
 
 void SettingsDialogTest::defaults() {
     frmSettings dialog;
-    QCOMPARE(text(dialog, "leSerialDevice"), QStringLiteral("COM1"));
+    // The first port the system has, or nothing rather than a made-up name.
+    const QList<serialports::Port> ports = serialports::available();
+    QCOMPARE(text(dialog, "leSerialDevice"), ports.isEmpty() ? QString() : ports.first().device);
+    QCOMPARE(child<QComboBox>(dialog, "cmbSerialDevice")->count(), ports.size());
     QCOMPARE(child<QComboBox>(dialog, "cmbBaudrate")->currentText(), QStringLiteral("19200"));
     QCOMPARE(text(dialog, "leTCPport"), QStringLiteral("6045"));
     QCOMPARE(text(dialog, "leRootPassword"), QString());
@@ -82,6 +89,36 @@ void SettingsDialogTest::defaults() {
              QStringLiteral("Passwords are kept in the desktop's credential store."));
     QVERIFY(child<QLineEdit>(dialog, "leRootPassword")->isEnabled());
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Settings"));
+}
+
+void SettingsDialogTest::defaultSerialDevice_data() {
+    QTest::addColumn<QStringList>("found");
+    QTest::addColumn<QString>("device");
+    QTest::newRow("no port") << QStringList() << QString();
+    QTest::newRow("one port") << QStringList{"/dev/ttyUSB0"} << "/dev/ttyUSB0";
+    QTest::newRow("the first of several") << QStringList{"/dev/ttyS0", "/dev/ttyACM0"} << "/dev/ttyS0";
+}
+
+void SettingsDialogTest::defaultSerialDevice() {
+    QFETCH(QStringList, found);
+    QFETCH(QString, device);
+    QList<serialports::Port> ports;
+    for (const QString& path : found)
+        ports.append({path, {}});
+    QCOMPARE(serialports::defaultDevice(ports), device);
+}
+
+// A path the system does not list (a pseudo-terminal, a port plugged in later) is shown, said to
+// be unlisted, and stored as typed.
+void SettingsDialogTest::typedSerialPathIsKept() {
+    QSettings().setValue(settingskeys::device, "/dev/pts/77");
+    frmSettings dialog;
+    dialog.show();
+    QCOMPARE(text(dialog, "leSerialDevice"), QStringLiteral("/dev/pts/77"));
+    QVERIFY(!child<QLabel>(dialog, "lblSerialPortInfo")->text().isEmpty());
+    QTest::keyClicks(child<QLineEdit>(dialog, "leSerialDevice"), "8");
+    QTest::mouseClick(child<QPushButton>(dialog, "btnOK"), Qt::LeftButton);
+    QCOMPARE(QSettings().value(settingskeys::device).toString(), QStringLiteral("/dev/pts/778"));
 }
 
 void SettingsDialogTest::showsStoredValues() {
@@ -184,21 +221,35 @@ void SettingsDialogTest::addIP_data() {
     QTest::addColumn<QStringList>("answers"); // "" answers with an empty text, "<cancel>" cancels
     QTest::addColumn<int>("questions");
     QTest::addColumn<bool>("added");
+    QTest::addColumn<bool>("warned"); // the address is neither an IP address nor a host name
 
-    QTest::newRow("address and name") << QStringList{"10.0.0.1", "Pump"} << 2 << true;
-    QTest::newRow("address cancelled") << QStringList{"<cancel>"} << 1 << false;
-    QTest::newRow("empty address") << QStringList{""} << 1 << false;
-    QTest::newRow("name cancelled") << QStringList{"10.0.0.1", "<cancel>"} << 2 << false;
-    QTest::newRow("empty name") << QStringList{"10.0.0.1", ""} << 2 << false;
-    QTest::newRow("address not checked") << QStringList{"not an address", "Odd"} << 2 << true;
+    QTest::newRow("address and name") << QStringList{"10.0.0.1", "Pump"} << 2 << true << false;
+    QTest::newRow("address cancelled") << QStringList{"<cancel>"} << 1 << false << false;
+    QTest::newRow("empty address") << QStringList{""} << 1 << false << false;
+    QTest::newRow("name cancelled") << QStringList{"10.0.0.1", "<cancel>"} << 2 << false << false;
+    QTest::newRow("empty name") << QStringList{"10.0.0.1", ""} << 2 << false << false;
+    QTest::newRow("address not checked") << QStringList{"not an address", "Odd"} << 2 << true << true;
+    QTest::newRow("host name") << QStringList{"gprs-7.example.net", "Far"} << 2 << true << false;
+    QTest::newRow("single-label host") << QStringList{"bench", "Near"} << 2 << true << false;
+    QTest::newRow("IPv6") << QStringList{"fd00::17", "Six"} << 2 << true << false;
+    QTest::newRow("IPv4 part over 255") << QStringList{"192.168.1.300", "Typo"} << 2 << true << true;
+    QTest::newRow("IPv4 with a part missing") << QStringList{"10.0.1", "Short"} << 2 << true << false;
+    QTest::newRow("underscore") << QStringList{"pump_1", "Under"} << 2 << true << true;
+    QTest::newRow("hyphen at a label's start") << QStringList{"-pump.example", "Hy"} << 2 << true << true;
+    QTest::newRow("port appended") << QStringList{"10.0.0.1:6045", "Port"} << 2 << true << true;
+    QTest::newRow("empty label") << QStringList{"pump..example", "Dots"} << 2 << true << true;
 }
 
 void SettingsDialogTest::addIP() {
     QFETCH(QStringList, answers);
     QFETCH(int, questions);
     QFETCH(bool, added);
-    for (const QString& answer : answers)
+    QFETCH(bool, warned);
+    for (const QString& answer : answers) {
         answer == "<cancel>" ? boxes->cancelText() : boxes->answerText(answer);
+        if (warned && boxes->answers.size() == 1)
+            boxes->answer(QMessageBox::Ok); // the warning between the two questions
+    }
 
     frmSettings dialog;
     dialog.addIP();
@@ -209,6 +260,12 @@ void SettingsDialogTest::addIP() {
     QCOMPARE(asked[0].text, QStringLiteral("Enter IP adrress:"));
     if (questions > 1)
         QCOMPARE(asked[1].text, QStringLiteral("Enter name of the station:"));
+    const QStringList warnings = boxes->boxTexts();
+    QCOMPARE(warnings.size(), warned ? 1 : 0);
+    if (warned) {
+        QCOMPARE(boxes->boxes[1].kind, messages::Kind::Warning); // between the two questions
+        QVERIFY(warnings[0].contains(answers[0]));
+    }
     auto* list = child<QTreeWidget>(dialog, "lstIP");
     QCOMPARE(list->topLevelItemCount(), added ? 1 : 0);
     if (added) {
