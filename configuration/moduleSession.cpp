@@ -22,12 +22,14 @@ ModuleSession::ModuleSession(QObject* parent)
 }
 
 ModuleSession::~ModuleSession() {
-    if (given.link && given.link->receiver == this)
+    // The owner of the link may have ended it before the window that holds this session.
+    if (linkAlive && given.link->receiver == this)
         given.link->receiver = nullptr;
 }
 
 void ModuleSession::attach(const ToolHandOver& handOver) {
     given = handOver;
+    linkAlive = given.link;
     if (given.link)
         given.link->receiver = this;
 }

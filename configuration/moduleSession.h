@@ -19,6 +19,7 @@
 #include "toolHandOver.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 
 #include <memory>
@@ -140,6 +141,7 @@ private:
     void comparisonFinished();
 
     ToolHandOver given;
+    QPointer<QObject> linkAlive; // the link of `given`, while it exists
     Step current = Step::Idle;
     bool hasBeenTested = false;
     ModuleIdentity identity;
