@@ -3,6 +3,7 @@
 
 #include "configurationDiff.h"
 #include "programFiles.h"
+#include "textEdit.h"
 
 #include <QFile>
 #include <QProcess>
@@ -17,17 +18,6 @@ namespace {
 QByteArray example(const QString& name) {
     QFile file(QStringLiteral(RUNO_EXAMPLES_DIR "/") + name);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// `text` with the first value of each named section replaced.
-QByteArray edited(QByteArray text, const QList<std::pair<QString, QString>>& values) {
-    QList<QByteArray> lines = text.split('\n');
-    for (const auto& [key, value] : values) {
-        const int at = int(lines.indexOf(QByteArray("[" + key.toUtf8() + "]")));
-        if (at >= 0 && at + 1 < lines.size())
-            lines[at + 1] = "\"" + value.toUtf8() + "\"";
-    }
-    return lines.join('\n');
 }
 
 // The sections of an image or text in canonical form, run through the real ostrel.
@@ -133,12 +123,13 @@ void tst_configurationdiff::canonicalComparison_data() {
     QTest::newRow("a text and its image") << pump << imageOf(pump) << QStringList();
     QTest::newRow("three settings on two tabs")
         << imageOf(pump)
-        << edited(pump, {{"phone0", "+420601000000"}, {"di_lock_const_0", "7"}, {"di_text_0_0", "Pumpe aus"}})
+        << withValues(pump,
+                      {{"phone0", "+420601000000"}, {"di_lock_const_0", "7"}, {"di_text_0_0", "Pumpe aus"}})
         << QStringList{"phone0 differs", "di_lock_const_0 differs", "di_text_0_0 differs"};
     QTest::newRow("an analog limit that rounds to the same bytes")
-        << boiler << edited(boiler, {{"alarm_0_lo", "0.5004"}}) << QStringList();
+        << boiler << withValues(boiler, {{"alarm_0_lo", "0.5004"}}) << QStringList();
     QTest::newRow("an analog limit that does not")
-        << boiler << edited(boiler, {{"alarm_0_lo", "0.51"}}) << QStringList{"alarm_0_lo differs"};
+        << boiler << withValues(boiler, {{"alarm_0_lo", "0.51"}}) << QStringList{"alarm_0_lo differs"};
 }
 
 void tst_configurationdiff::canonicalComparison() {
@@ -174,7 +165,7 @@ void tst_configurationdiff::acrossVersions() {
 void tst_configurationdiff::unreadableText() {
     CanonicalForm form;
     QSignalSpy done(&form, &CanonicalForm::finished);
-    QVERIFY(form.start(edited(example("pump-station-2.2.txt"), {{"send_acknowledge", "2"}})));
+    QVERIFY(form.start(withValues(example("pump-station-2.2.txt"), {{"send_acknowledge", "2"}})));
     QVERIFY(done.wait(30000));
     QVERIFY(!form.succeeded());
     QVERIFY2(form.diagnostics().join('\n').contains("send_acknowledge"),

@@ -2,6 +2,7 @@
 // setting; the exit status tells a script whether they match.
 
 #include "benchFixture.h"
+#include "textEdit.h"
 #include "toolRun.h"
 
 #include <QFile>
@@ -17,17 +18,6 @@ const QString PasswordVariable = QStringLiteral("RUNO_TEST_PASSWORD");
 
 QByteArray example(const QString& name) {
     return fileBytes(QStringLiteral(RUNO_EXAMPLES_DIR "/") + name);
-}
-
-// `text` with the first value of each named section replaced.
-QByteArray edited(QByteArray text, const QList<std::pair<QByteArray, QByteArray>>& values) {
-    QList<QByteArray> lines = text.split('\n');
-    for (const auto& [key, value] : values) {
-        const int at = int(lines.indexOf("[" + key + "]"));
-        if (at >= 0 && at + 1 < lines.size())
-            lines[at + 1] = "\"" + value + "\"";
-    }
-    return lines.join('\n');
 }
 
 } // namespace
@@ -56,12 +46,12 @@ void tst_runoctldiff::init() {
     QVERIFY(!pump.isEmpty());
     QVERIFY(writeFileBytes(dir->filePath("pump.txt"), pump));
     QVERIFY(writeFileBytes(dir->filePath("boiler.txt"), example("boiler-room-2.1.txt")));
-    QVERIFY(writeFileBytes(
-        dir->filePath("changed.txt"),
-        edited(pump, {{"phone0", "+420601000000"}, {"di_lock_const_0", "7"}, {"di_text_0_0", "Pumpe aus"}})));
+    QVERIFY(writeFileBytes(dir->filePath("changed.txt"), withValues(pump, {{"phone0", "+420601000000"},
+                                                                           {"di_lock_const_0", "7"},
+                                                                           {"di_text_0_0", "Pumpe aus"}})));
     QVERIFY(writeFileBytes(dir->filePath("rounded.txt"),
-                           edited(example("boiler-room-2.1.txt"), {{"alarm_0_lo", "0.5004"}})));
-    QVERIFY(writeFileBytes(dir->filePath("refused.txt"), edited(pump, {{"send_acknowledge", "2"}})));
+                           withValues(example("boiler-room-2.1.txt"), {{"alarm_0_lo", "0.5004"}})));
+    QVERIFY(writeFileBytes(dir->filePath("refused.txt"), withValues(pump, {{"send_acknowledge", "2"}})));
     const ToolRun encode = runTool(OSTREL_PATH, {"-e", dir->filePath("pump.txt"), dir->filePath("pump.qim")});
     QCOMPARE(encode.exitCode, 0);
 }
