@@ -19,6 +19,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 using configurationDiff::Status;
 
 namespace {
@@ -296,13 +298,19 @@ bool frmCompare::borrowLink() {
         messages::error(this, tr("The editor is still working with the module. Wait until it has finished."));
         return false;
     }
-    writer.attach(editorSession.handOver());
+    // The editor's session lets go of the link meanwhile, so that none of its own steps (a
+    // connection test on a timer) can use it at the same time.
+    lent = editorSession.handOver();
+    editorSession.attach({});
+    writer.attach(lent);
     return true;
 }
 
 void frmCompare::returnLink() {
-    if (writer.hasLink() && editorSession.hasLink())
-        editorSession.attach(editorSession.handOver());
+    if (!lent.link)
+        return;
+    writer.attach({});
+    editorSession.attach(std::exchange(lent, {}));
 }
 
 bool frmCompare::compare() {

@@ -113,6 +113,7 @@ private:
     ConfigurationModel& model;
     ModuleSession& editorSession;
     ModuleSession writer; // the editor's link, lent while the module is read or written
+    ToolHandOver lent;    // what the editor's session gave up while the link is lent
     QList<CompareTab> layout;
     std::array<SideState, 2> sides;
     ModuleUse moduleUse = ModuleUse::None;
