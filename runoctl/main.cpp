@@ -2,6 +2,7 @@
 // provision many modules (see --help).
 
 #include "commands.h"
+#include "diffCommand.h"
 #include "fleetCommands.h"
 #include "moduleConnection.h"
 #include "noticePrinter.h"
@@ -33,6 +34,8 @@ int main(int argc, char** argv) {
     case RunoctlCommandLine::Run:
         break;
     }
+    if (options.command == QLatin1String("diff"))
+        return runDiff(options);
     if (const int status = checkCommand(options.command, options.commandArguments, error);
         status != ExitSuccess)
         return reportFailure(status,

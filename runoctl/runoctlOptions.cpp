@@ -1,5 +1,6 @@
 #include "runoctlOptions.h"
 
+#include "diffCommand.h"
 #include "serialLine.h"
 
 #include <QCommandLineParser>
@@ -37,6 +38,15 @@ Commands:
                       on TCP)
   io                  print the digital inputs and outputs as bits (bit 7 first)
                       and the four raw analog values
+  diff [--json] [--all] [--show-secrets] A B
+                      compare two configurations setting by setting, each A and
+                      B a file (an image or a configuration text) or "module"
+                      (read over the connection, which only then is needed);
+                      one line "key: left -> right" per differing setting,
+                      --all lists equal ones too ("key = value"), --json prints
+                      a list; secrets (passwords, PIN, phone numbers, operator,
+                      APN) are masked unless --show-secrets. Exit status 0
+                      equal, 1 different, 2 trouble
   outputs BYTE        switch the digital outputs: bit i = output i, decimal or 0x
                       hexadecimal (0x03: outputs 0 and 1 on, the others off)
   calibrate zero|gain one step of the analog calibration: "zero" with input 0 on
@@ -47,7 +57,7 @@ characters as \xNN and a backslash as \\.
 
 Many modules at once, listed in an inventory: runoctl fleet --help
 
-Exit status: 0 success, 1 the operation failed or ran out of --max-time (a
+Exit status (diff apart): 0 success, 1 the operation failed or ran out of --max-time (a
 one-line message says why), 2 a usage error.
 )";
 
@@ -90,7 +100,8 @@ RunoctlCommandLine parseRunoctlOptions(const QStringList& arguments, RunoctlOpti
     if (parser.isSet(help))
         return RunoctlCommandLine::Help;
 
-    if (parser.isSet(tcp) == parser.isSet(serial)) {
+    if (parser.isSet(tcp) == parser.isSet(serial) &&
+        !(!parser.isSet(tcp) && diffNeedsNoModule(parser.positionalArguments()))) {
         error = QStringLiteral("give either --tcp HOST:PORT or --serial DEVICE");
         return RunoctlCommandLine::Error;
     }

@@ -1,5 +1,6 @@
 #include "frmProject.h"
 
+#include "compare/frmCompare.h"
 #include "editor/myValidFloat.h"
 #include "messages.h"
 #include "programFiles.h"
@@ -128,6 +129,12 @@ void frmProject::buildMenu() {
     read->setObjectName(QStringLiteral("fileReadAction"));
     QAction* save = file->addAction(tr("Save as"), this, &frmProject::SaveToFile);
     save->setObjectName(QStringLiteral("fileSaveAsAction"));
+    QAction* compare = file->addAction(tr("Compare…"), this, [this] {
+        auto* window = new frmCompare(*model, *session, compareTabs(*this), this);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->open();
+    });
+    compare->setObjectName(QStringLiteral("fileCompareAction"));
     file->addSeparator();
     QAction* exit = file->addAction(tr("Exit"), this, &QWidget::close);
     exit->setObjectName(QStringLiteral("fileExitAction"));
