@@ -1,5 +1,7 @@
 #include "frmProject.h"
 
+#include "editor/changeMarks.h"
+#include "editor/editActions.h"
 #include "editor/myValidFloat.h"
 #include "messages.h"
 #include "programFiles.h"
@@ -12,6 +14,7 @@
 #include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -105,6 +108,7 @@ frmProject::frmProject(QWidget* parent)
     model->clearHistory();
     bindFields();
     connectSession();
+    buildChangeTools();
 
     setWindowIcon(QIcon(QStringLiteral(":/forms/qt.xpm")));
     setFixedSize(sizeHint());
@@ -132,6 +136,30 @@ void frmProject::buildMenu() {
     QAction* exit = file->addAction(tr("Exit"), this, &QWidget::close);
     exit->setObjectName(QStringLiteral("fileExitAction"));
     layout()->setMenuBar(bar);
+}
+
+// What changed since the base, undo and revert: the Edit menu, and beside the menus the status
+// line and the switch that shows the changed rows only.
+void frmProject::buildChangeTools() {
+    auto* bar = findChild<QMenuBar*>(QStringLiteral("menuBar"));
+    QMenu* edit = bar->addMenu(tr("Edit"));
+    edit->setObjectName(QStringLiteral("editMenu"));
+
+    auto* corner = new QWidget(bar);
+    auto* row = new QHBoxLayout(corner);
+    row->setContentsMargins(0, 0, 4, 0);
+    auto* status = new QLabel(corner);
+    status->setObjectName(QStringLiteral("changeStatus"));
+    auto* changedOnly = new QCheckBox(tr("Show changed only"), corner);
+    changedOnly->setObjectName(QStringLiteral("showChangedOnly"));
+    row->addWidget(status);
+    row->addSpacing(12);
+    row->addWidget(changedOnly);
+    bar->setCornerWidget(corner, Qt::TopRightCorner);
+
+    changeMarks = new ChangeMarks(*this, ui->tab_widget, status);
+    editActions = new EditActions(*this, edit, *changeMarks, ui->tab_widget);
+    connect(changedOnly, &QCheckBox::toggled, changeMarks, &ChangeMarks::setChangedOnly);
 }
 
 // Walks the field table: designer fields get their tool tips and first texts, the others are made
@@ -335,6 +363,8 @@ void frmProject::languageChange() {
         if (index >= 0)
             tab.caption = ui->tab_widget->tabText(index);
     }
+    if (changeMarks)
+        changeMarks->refresh();
 }
 
 void frmProject::changeEvent(QEvent* e) {

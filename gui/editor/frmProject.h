@@ -23,6 +23,8 @@
 #include <utility>
 #include <vector>
 
+class ChangeMarks;
+class EditActions;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -145,6 +147,7 @@ protected:
 
 private:
     void buildMenu();
+    void buildChangeTools();
     void createGeneratedFields();
     QWidget* createField(const fieldtable::Field& field);
     void decorateGroup(const fieldtable::GroupGrid& grid);
@@ -195,6 +198,9 @@ private:
     bool closeWhenIdle = false;
     QString closingResult; // the result shown in a box when the window closes after a write
     QMetaObject::Connection socketWatch;
+
+    ChangeMarks* changeMarks = nullptr; // a child
+    EditActions* editActions = nullptr; // a child
 
     std::vector<FieldEntry> fields;
     QHash<QString, FieldEntry*> fieldsByKey;

@@ -1,0 +1,328 @@
+// What changed since the base, undo and redo, and revert, in the real window offscreen: fields
+// changed by keys and clicks on several tabs, images read by the real ostrel, a module read from
+// runo-bench.
+
+#include "benchFixture.h"
+#include "editor/frmProject.h"
+#include "guiFixture.h"
+#include "ostrelRun.h"
+#include "programFiles.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTcpSocket>
+#include <QtTest>
+
+namespace {
+
+constexpr int WaitMs = 20000;
+
+template <class T> T* child(QWidget& window, const QString& name) {
+    auto* widget = window.findChild<T*>(name);
+    if (!widget)
+        qFatal("no child %s", qPrintable(name));
+    return widget;
+}
+
+// The example encoded by the real ostrel into the working directory; its path, or empty.
+QString imageOfExample(const QString& name) {
+    const QString image = QDir::current().absoluteFilePath(name + ".qim");
+    OstrelRun run;
+    QSignalSpy done(&run, &OstrelRun::finished);
+    if (!run.encode(QStringLiteral(RUNO_EXAMPLES_DIR "/") + name + ".txt", image) || !done.wait(WaitMs) ||
+        !run.succeeded())
+        return {};
+    return image;
+}
+
+// A change as a technician makes it: keys typed at the end of a line edit, a click on a box, the
+// next item of a combo.
+void change(QWidget* field, const QString& typed) {
+    field->setFocus();
+    if (auto* edit = qobject_cast<QLineEdit*>(field)) {
+        edit->end(false);
+        QTest::keyClicks(edit, typed);
+    } else if (auto* box = qobject_cast<QCheckBox*>(field)) {
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+    } else if (auto* combo = qobject_cast<QComboBox*>(field)) {
+        QTest::keyClick(combo, Qt::Key_Down);
+    }
+}
+
+QString stateOf(QWidget* field) {
+    if (auto* edit = qobject_cast<QLineEdit*>(field))
+        return edit->text();
+    if (auto* box = qobject_cast<QCheckBox*>(field))
+        return box->isChecked() ? "on" : "off";
+    return QString::number(qobject_cast<QComboBox*>(field)->currentIndex());
+}
+
+QStringList tabCaptions(frmProject& editor) {
+    auto* tabs = child<QTabWidget>(editor, "tab_widget");
+    QStringList captions;
+    for (int i = 0; i < tabs->count(); ++i)
+        captions << tabs->tabText(i);
+    return captions;
+}
+
+QStringList shownMarks(frmProject& editor) {
+    QStringList keys;
+    for (QLabel* mark : editor.findChildren<QLabel*>(QRegularExpression("^changeMark_")))
+        if (!mark->isHidden())
+            keys << mark->objectName().mid(QStringLiteral("changeMark_").size());
+    keys.sort();
+    return keys;
+}
+
+// Five changes on the three tabs of 2.2.
+const QStringList fiveKeys = {"phone3", "smsc", "di_text_0_0", "maska_di_1_vstupu_prijemce_2", "do_text_2_1"};
+
+} // namespace
+
+class ChangesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void marksTabsAndStatus();
+    void oldValuesInToolTips_data();
+    void oldValuesInToolTips();
+    void undoAndRedoByKeys();
+    void undoAndRedoAcrossAFileRead();
+    void revert_data();
+    void revert();
+    void revertFromTheContextMenu();
+    void showChangedOnly();
+    void moduleReadIsTheBase();
+
+private:
+    std::unique_ptr<Workspace> workspace;
+    std::unique_ptr<BoxRecorder> boxes;
+    std::unique_ptr<frmProject> editor;
+    QString label(const QString& name) { return child<QLabel>(*editor, name)->text(); }
+    QAction* action(const QString& name) { return child<QAction>(*editor, name); }
+    bool readImage(const QString& image);
+};
+
+void ChangesTest::init() {
+    workspace = std::make_unique<Workspace>();
+    boxes = std::make_unique<BoxRecorder>();
+    frmProject::eepromVersion = "2.2";
+    editor = std::make_unique<frmProject>();
+    editor->show();
+    QVERIFY(QTest::qWaitForWindowExposed(editor.get()));
+}
+
+void ChangesTest::cleanup() {
+    editor.reset();
+    boxes.reset();
+    workspace.reset();
+}
+
+bool ChangesTest::readImage(const QString& image) {
+    QSignalSpy handled(editor.get(), &frmProject::codecRunHandled);
+    editor->ReadAndTranslateQimFile(image);
+    return handled.wait(WaitMs) && handled.first().first().toBool();
+}
+
+void ChangesTest::marksTabsAndStatus() {
+    // A new form has nothing to compare with.
+    QCOMPARE(label("changeStatus"), QString());
+    QCOMPARE(shownMarks(*editor), QStringList());
+
+    const QString image = imageOfExample("pump-station-2.2");
+    QVERIFY(readImage(image));
+    QCOMPARE(label("changeStatus"), QStringLiteral("0 change(s) since pump-station-2.2.qim was loaded"));
+    QCOMPARE(tabCaptions(*editor), (QStringList{"General", "Digital Inputs", "Digital Outputs"}));
+
+    for (const QString& key : fiveKeys)
+        change(child<QWidget>(*editor, key), "9");
+    QStringList expected = fiveKeys;
+    expected.sort();
+    QCOMPARE(shownMarks(*editor), expected);
+    QCOMPARE(tabCaptions(*editor), (QStringList{"General (2)", "Digital Inputs (2)", "Digital Outputs (1)"}));
+    QCOMPARE(label("changeStatus"), QStringLiteral("5 change(s) since pump-station-2.2.qim was loaded"));
+    QCOMPARE(editor->configuration().changedKeys().size(), 5);
+
+    // A field typed back to its value is no change any more.
+    auto* phone = child<QLineEdit>(*editor, "phone3");
+    phone->setFocus();
+    QTest::keyClick(phone, Qt::Key_Backspace);
+    QVERIFY(!shownMarks(*editor).contains("phone3"));
+    QCOMPARE(tabCaptions(*editor).first(), QStringLiteral("General (1)"));
+
+    // Saving makes the file the base.
+    boxes->answerFile(workspace->path("saved.qim"));
+    QSignalSpy handled(editor.get(), &frmProject::codecRunHandled);
+    editor->SaveToFile();
+    QVERIFY(handled.wait(WaitMs));
+    QCOMPARE(label("changeStatus"), QStringLiteral("0 change(s) since saved.qim was loaded"));
+    QCOMPARE(shownMarks(*editor), QStringList());
+    QCOMPARE(tabCaptions(*editor), (QStringList{"General", "Digital Inputs", "Digital Outputs"}));
+}
+
+void ChangesTest::oldValuesInToolTips_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("text") << "smsc" << "File: +420603052000";
+    QTest::newRow("empty text") << "phone3" << "File: (empty)";
+    QTest::newRow("check box") << "maska_di_1_vstupu_prijemce_2" << "File: on";
+    QTest::newRow("unit combo") << "di_timer_unit_0" << "File: sec";
+}
+
+void ChangesTest::oldValuesInToolTips() {
+    QFETCH(QString, key);
+    QFETCH(QString, tip);
+    QVERIFY(readImage(imageOfExample("pump-station-2.2")));
+    change(child<QWidget>(*editor, key), "9");
+    QLabel* mark = child<QLabel>(*editor, "changeMark_" + key);
+    QVERIFY(!mark->isHidden());
+    QCOMPARE(mark->toolTip(), tip);
+    // The mark stands just left of its field once its tab shows.
+    QWidget* field = child<QWidget>(*editor, key);
+    auto* tabs = child<QTabWidget>(*editor, "tab_widget");
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->widget(i)->isAncestorOf(field))
+            tabs->setCurrentIndex(i);
+    QTRY_VERIFY(field->isVisible());
+    QCOMPARE(mark->geometry().top(), field->geometry().top());
+    QVERIFY(mark->geometry().right() < field->geometry().left());
+}
+
+void ChangesTest::undoAndRedoByKeys() {
+    QVERIFY(readImage(imageOfExample("pump-station-2.2")));
+    auto* phone = child<QLineEdit>(*editor, "phone3");
+    const QString before = phone->text();
+    change(phone, "12");
+    change(child<QWidget>(*editor, "smsc"), "7");
+    QCOMPARE(action("editUndoAction")->text(), QStringLiteral("Undo Edit smsc"));
+
+    // Typing in one field is one step: undone with the focus in another field.
+    QTest::keyClick(phone, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(phone, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(phone->text(), before);
+    QCOMPARE(shownMarks(*editor), QStringList());
+    QCOMPARE(action("editRedoAction")->text(), QStringLiteral("Redo Edit phone3"));
+    QTest::keyClick(phone, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(phone->text(), before + "12");
+    QCOMPARE(shownMarks(*editor), QStringList{"phone3"});
+    QCOMPARE(action("editRedoAction")->text(), QStringLiteral("Redo Edit smsc"));
+}
+
+void ChangesTest::undoAndRedoAcrossAFileRead() {
+    auto* phone = child<QLineEdit>(*editor, "phone3");
+    change(phone, "555");
+    QVERIFY(readImage(imageOfExample("well-1.4")));
+    QCOMPARE(editor->configuration().version(), QStringLiteral("1.4"));
+    const QString read = phone->text();
+    QVERIFY(action("editUndoAction")->text().startsWith("Undo Read "));
+
+    action("editUndoAction")->trigger();
+    QCOMPARE(editor->configuration().version(), QStringLiteral("2.2"));
+    QCOMPARE(phone->text(), QStringLiteral("555"));
+    QCOMPARE(tabCaptions(*editor).size(), 3);
+    action("editRedoAction")->trigger();
+    QCOMPARE(editor->configuration().version(), QStringLiteral("1.4"));
+    QCOMPARE(phone->text(), read);
+}
+
+void ChangesTest::revert_data() {
+    QTest::addColumn<QString>("actionName");
+    QTest::addColumn<QStringList>("left");
+    QTest::newRow("field") << "editRevertFieldAction"
+                           << QStringList{"di_text_0_0", "do_text_2_1", "maska_di_1_vstupu_prijemce_2", "smsc"};
+    QTest::newRow("tab") << "editRevertTabAction"
+                         << QStringList{"di_text_0_0", "do_text_2_1", "maska_di_1_vstupu_prijemce_2"};
+    QTest::newRow("everything") << "editRevertAllAction" << QStringList{};
+}
+
+void ChangesTest::revert() {
+    QFETCH(QString, actionName);
+    QFETCH(QStringList, left);
+    QVERIFY(readImage(imageOfExample("pump-station-2.2")));
+    QMap<QString, QString> read;
+    for (const QString& key : fiveKeys)
+        read.insert(key, stateOf(child<QWidget>(*editor, key)));
+    for (const QString& key : fiveKeys)
+        change(child<QWidget>(*editor, key), "9");
+    const QStringList changed = shownMarks(*editor);
+
+    child<QTabWidget>(*editor, "tab_widget")->setCurrentIndex(0);
+    child<QWidget>(*editor, "phone3")->setFocus();
+    action(actionName)->trigger();
+    QCOMPARE(shownMarks(*editor), left);
+    for (const QString& key : fiveKeys)
+        if (!left.contains(key))
+            QCOMPARE(stateOf(child<QWidget>(*editor, key)), read.value(key));
+    QVERIFY(action("editUndoAction")->text().startsWith("Undo Revert"));
+
+    // One step.
+    action("editUndoAction")->trigger();
+    QCOMPARE(shownMarks(*editor), changed);
+}
+
+void ChangesTest::revertFromTheContextMenu() {
+    QVERIFY(readImage(imageOfExample("pump-station-2.2")));
+    auto* phone = child<QLineEdit>(*editor, "phone3");
+    const QString before = phone->text();
+    change(phone, "1");
+    QMenu* menu = nullptr;
+    QTimer::singleShot(0, [&] {
+        menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction* item : menu->actions())
+            if (item->text() == "Revert field")
+                item->trigger();
+        menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), phone->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(phone, &event);
+    QTRY_VERIFY(menu);
+    QCOMPARE(phone->text(), before);
+}
+
+void ChangesTest::showChangedOnly() {
+    QVERIFY(readImage(imageOfExample("pump-station-2.2")));
+    change(child<QWidget>(*editor, "maska_di_1_vstupu_prijemce_2"), {});
+    auto* changedOnly = child<QCheckBox>(*editor, "showChangedOnly");
+    changedOnly->click();
+    // The generated row of the changed box stays, the others of its group go.
+    QVERIFY(!child<QWidget>(*editor, "maska_di_1_vstupu_prijemce_0")->isHidden());
+    QVERIFY(child<QWidget>(*editor, "maska_di_0_vstupu_prijemce_0")->isHidden());
+    QVERIFY(child<QWidget>(*editor, "di_timer_const_0")->isHidden());
+    // Designer fields stay.
+    QVERIFY(!child<QWidget>(*editor, "smsc")->isHidden());
+    changedOnly->click();
+    QVERIFY(!child<QWidget>(*editor, "maska_di_0_vstupu_prijemce_0")->isHidden());
+    QVERIFY(!child<QWidget>(*editor, "di_timer_const_0")->isHidden());
+}
+
+void ChangesTest::moduleReadIsTheBase() {
+    const QString image = imageOfExample("pump-station-2.2");
+    QVERIFY(!image.isEmpty());
+    BenchLink bench;
+    QVERIFY2(bench.open("serial", {"--image", image}, 1500), qPrintable(bench.failure));
+    bench.link->receiver = editor.get();
+    editor->setCommParam(bench.link->protocol, bench.link.get(), "Pump 3", nullptr, BenchAdminPassword, 0);
+    QSignalSpy handled(editor.get(), &frmProject::codecRunHandled);
+    editor->ReadEEPROM_runo();
+    QVERIFY(handled.wait(WaitMs));
+    QCOMPARE(label("changeStatus"), QStringLiteral("0 change(s) since the module was read"));
+    change(child<QWidget>(*editor, "smsc"), "1");
+    QCOMPARE(label("changeStatus"), QStringLiteral("1 change(s) since the module was read"));
+    QVERIFY(child<QLabel>(*editor, "changeMark_smsc")->toolTip().startsWith("Module: "));
+    QVERIFY(QTest::qWaitFor([&] { return child<QPushButton>(*editor, "btnReadEEPROM")->isEnabled(); }, WaitMs));
+    editor.reset(); // before the link it points to
+}
+
+QTEST_MAIN(ChangesTest)
+#include "tst_changes.moc"
