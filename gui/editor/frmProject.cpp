@@ -2,6 +2,7 @@
 
 #include "editor/changeMarks.h"
 #include "editor/editActions.h"
+#include "editor/fieldSearch.h"
 #include "editor/myValidFloat.h"
 #include "messages.h"
 #include "programFiles.h"
@@ -150,16 +151,35 @@ void frmProject::buildChangeTools() {
     row->setContentsMargins(0, 0, 4, 0);
     auto* status = new QLabel(corner);
     status->setObjectName(QStringLiteral("changeStatus"));
+    // The menu bar places its corner once: room for the longest status from the start.
+    status->setMinimumWidth(340);
+    status->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* changedOnly = new QCheckBox(tr("Show changed only"), corner);
     changedOnly->setObjectName(QStringLiteral("showChangedOnly"));
+    auto* search = new QLineEdit(corner);
+    search->setObjectName(QStringLiteral("searchField"));
+    search->setAccessibleName(tr("Search"));
+    search->setPlaceholderText(tr("Search (Ctrl+F)"));
+    search->setClearButtonEnabled(true);
+    search->setFixedWidth(180);
     row->addWidget(status);
     row->addSpacing(12);
     row->addWidget(changedOnly);
+    row->addSpacing(12);
+    row->addWidget(search);
     bar->setCornerWidget(corner, Qt::TopRightCorner);
 
     changeMarks = new ChangeMarks(*this, ui->tab_widget, status);
     editActions = new EditActions(*this, edit, *changeMarks, ui->tab_widget);
+    fieldSearch = new FieldSearch(*this, ui->tab_widget, search);
     connect(changedOnly, &QCheckBox::toggled, changeMarks, &ChangeMarks::setChangedOnly);
+    edit->addSeparator();
+    QAction* find = edit->addAction(tr("Search"), search, [search] {
+        search->setFocus(Qt::ShortcutFocusReason);
+        search->selectAll();
+    });
+    find->setObjectName(QStringLiteral("editSearchAction"));
+    find->setShortcut(QKeySequence::Find);
 }
 
 // Walks the field table: designer fields get their tool tips and first texts, the others are made

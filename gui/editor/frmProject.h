@@ -25,6 +25,7 @@
 
 class ChangeMarks;
 class EditActions;
+class FieldSearch;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -201,6 +202,7 @@ private:
 
     ChangeMarks* changeMarks = nullptr; // a child
     EditActions* editActions = nullptr; // a child
+    FieldSearch* fieldSearch = nullptr; // a child
 
     std::vector<FieldEntry> fields;
     QHash<QString, FieldEntry*> fieldsByKey;

@@ -7,6 +7,7 @@
 #include "guiFixture.h"
 #include "ostrelRun.h"
 #include "programFiles.h"
+#include "translation.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -16,7 +17,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QListWidget>
 #include <QTcpSocket>
+#include <QTranslator>
 #include <QtTest>
 
 namespace {
@@ -102,6 +105,13 @@ private slots:
     void revertFromTheContextMenu();
     void showChangedOnly();
     void moduleReadIsTheBase();
+
+    void search_data();
+    void search();
+    void enterGoesToTheNextMatch();
+    void escapeEndsTheSearchOnly();
+
+    void screenshots();
 
 private:
     std::unique_ptr<Workspace> workspace;
@@ -322,6 +332,110 @@ void ChangesTest::moduleReadIsTheBase() {
     QVERIFY(child<QLabel>(*editor, "changeMark_smsc")->toolTip().startsWith("Module: "));
     QVERIFY(QTest::qWaitFor([&] { return child<QPushButton>(*editor, "btnReadEEPROM")->isEnabled(); }, WaitMs));
     editor.reset(); // before the link it points to
+}
+
+void ChangesTest::search_data() {
+    QTest::addColumn<bool>("czech");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("key"); // among the matches; the first is chosen
+    QTest::addColumn<QString>("first");
+    QTest::newRow("English caption") << false << "sms center" << "smsc" << "smsc";
+    QTest::newRow("Czech caption") << true << "SMS centrum" << "smsc" << "smsc";
+    QTest::newRow("Czech caption without accents") << true << "doba odezvy" << "di_timer_const_0" << "di_timer_const_0";
+    QTest::newRow("key") << false << "di_timer_const_3" << "di_timer_const_3" << "di_timer_const_3";
+    QTest::newRow("tool tip") << false << "PIN number" << "pin" << "pin";
+    QTest::newRow("value") << false << "420603052000" << "smsc" << "smsc";
+}
+
+void ChangesTest::search() {
+    QFETCH(bool, czech);
+    QFETCH(QString, typed);
+    QFETCH(QString, key);
+    QFETCH(QString, first);
+    QTranslator translator;
+    if (czech) {
+        QVERIFY(loadTranslation(translator, QLocale(QLocale::Czech, QLocale::CzechRepublic)));
+        QCoreApplication::installTranslator(&translator);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    }
+    QVERIFY(readImage(imageOfExample("pump-station-2.2")));
+    child<QTabWidget>(*editor, "tab_widget")->setCurrentIndex(2);
+
+    QTest::keyClick(editor.get(), Qt::Key_F, Qt::ControlModifier);
+    auto* box = child<QLineEdit>(*editor, "searchField");
+    QCOMPARE(box->accessibleName(), czech ? box->accessibleName() : QStringLiteral("Search"));
+    QVERIFY(box->hasFocus());
+    QTest::keyClicks(box, typed);
+    auto* list = child<QListWidget>(*editor, "searchMatches");
+    QVERIFY(list->isVisible());
+    QStringList found;
+    for (int i = 0; i < list->count(); ++i)
+        found << list->item(i)->data(Qt::UserRole).toString();
+    if (czech) {
+        QCoreApplication::removeTranslator(&translator);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    }
+    QVERIFY2(found.contains(key), qPrintable(found.join(' ')));
+    if (first.isEmpty())
+        return;
+    QCOMPARE(found.first(), first);
+
+    // Choosing the match shows its tab and puts the focus into the field.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    QWidget* field = child<QWidget>(*editor, first);
+    QVERIFY(field->isVisible());
+    QVERIFY(field->hasFocus());
+}
+
+void ChangesTest::enterGoesToTheNextMatch() {
+    QVERIFY(readImage(imageOfExample("pump-station-2.2")));
+    auto* box = child<QLineEdit>(*editor, "searchField");
+    box->setFocus();
+    QTest::keyClicks(box, "di_timer_const_");
+    auto* list = child<QListWidget>(*editor, "searchMatches");
+    QCOMPARE(list->count(), 6);
+    QTest::keyClick(box, Qt::Key_Return);
+    QVERIFY(child<QWidget>(*editor, "di_timer_const_0")->hasFocus());
+    // Enter in the field reached goes on, and no button of the window is pressed.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(child<QWidget>(*editor, "di_timer_const_1")->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+    QVERIFY(child<QWidget>(*editor, "di_timer_const_2")->hasFocus());
+    QVERIFY(editor->isVisible());
+    QCOMPARE(boxes->texts(), QStringList());
+}
+
+void ChangesTest::escapeEndsTheSearchOnly() {
+    auto* box = child<QLineEdit>(*editor, "searchField");
+    box->setFocus();
+    QTest::keyClicks(box, "phone");
+    QVERIFY(child<QListWidget>(*editor, "searchMatches")->isVisible());
+    QTest::keyClick(box, Qt::Key_Escape);
+    QVERIFY(!child<QListWidget>(*editor, "searchMatches")->isVisible());
+    QCOMPARE(box->text(), QString());
+    QVERIFY(editor->isVisible());
+}
+
+// Pictures of the window for a person to look at, when EDITOR_SHOTS names a folder and the test
+// runs on a real display.
+void ChangesTest::screenshots() {
+    const QString folder = qEnvironmentVariable("EDITOR_SHOTS");
+    if (folder.isEmpty())
+        QSKIP("EDITOR_SHOTS is not set");
+    const auto shoot = [&](const QString& name) {
+        QTest::qWait(300);
+        QProcess::execute("import", {"-window", "root", folder + "/" + name});
+    };
+    editor->move(0, 0);
+    QVERIFY(readImage(imageOfExample("pump-station-2.2")));
+    for (const QString& key : fiveKeys)
+        change(child<QWidget>(*editor, key), "9");
+    child<QTabWidget>(*editor, "tab_widget")->setCurrentIndex(1);
+    shoot("editor-changes.png");
+    auto* box = child<QLineEdit>(*editor, "searchField");
+    box->setFocus();
+    box->setText("input");
+    shoot("editor-search.png");
 }
 
 QTEST_MAIN(ChangesTest)
