@@ -149,6 +149,8 @@ protected:
 private:
     void buildMenu();
     void buildChangeTools();
+    void newConfiguration();
+    bool convertForm(const QString& target);
     void createGeneratedFields();
     QWidget* createField(const fieldtable::Field& field);
     void decorateGroup(const fieldtable::GroupGrid& grid);

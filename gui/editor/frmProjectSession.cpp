@@ -176,6 +176,15 @@ bool frmProject::versionFitsModule() {
     const QString module = session->module().eeprom;
     if (model->version() == module)
         return true;
+    if (session->module().plainVersion &&
+        messages::question(this, tr("Another EEPROM version"),
+                           tr("The form holds a configuration of EEPROM version %1, but the module uses version %2. "
+                              "Convert the form to version %2 first? Nothing is written now; check the converted "
+                              "form, then write again.")
+                               .arg(model->version(), module),
+                           QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes &&
+        convertForm(module))
+        return false;
     messages::error(this, tr("The form holds a configuration of EEPROM version %1, but the module uses version "
                              "%2. Read the module, or load a configuration of version %2, before writing.")
                               .arg(model->version(), shownModuleText(module)));

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QListWidget>
+#include <QTableWidget>
 #include <QTcpSocket>
 #include <QTranslator>
 #include <QtTest>
@@ -110,6 +111,12 @@ private slots:
     void search();
     void enterGoesToTheNextMatch();
     void escapeEndsTheSearchOnly();
+
+    void convert_data();
+    void convert();
+    void convertCancelledLeavesTheForm();
+    void newConfigurationSavedAndDecoded();
+    void writeToAnotherVersionOffersTheConversion();
 
     void screenshots();
 
@@ -414,6 +421,146 @@ void ChangesTest::escapeEndsTheSearchOnly() {
     QVERIFY(!child<QListWidget>(*editor, "searchMatches")->isVisible());
     QCOMPARE(box->text(), QString());
     QVERIFY(editor->isVisible());
+}
+
+void ChangesTest::convert_data() {
+    QTest::addColumn<QString>("example");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("kind"); // shown by the filter
+    QTest::addColumn<QString>("key");  // a setting of that kind
+    QTest::newRow("2.2 to 1.4, dropped") << "pump-station-2.2" << "1.4" << "dropped" << "exclusive_acc_0";
+    QTest::newRow("2.2 to 1.4, new") << "pump-station-2.2" << "1.4" << "new" << "propojka";
+    QTest::newRow("1.4 to 2.2, kept") << "well-1.4" << "2.2" << "kept" << "smsc";
+}
+
+// The report first, filtered; "Convert" then changes version, tabs and values in one step.
+void ChangesTest::convert() {
+    QFETCH(QString, example);
+    QFETCH(QString, target);
+    QFETCH(QString, kind);
+    QFETCH(QString, key);
+    QVERIFY(readImage(imageOfExample(example)));
+    const QString from = editor->configuration().version();
+    const QByteArray before = editor->configuration().text();
+    boxes->boxes.clear(); // the read's own warning about another version
+    QStringList shownKeys;
+    QString summary;
+    ShownWindows dialogs("ConvertDialog", [&](QWidget* dialog) {
+        auto* versions = child<QComboBox>(*dialog, "convertVersion");
+        versions->setCurrentIndex(versions->findText(target));
+        auto* button = child<QPushButton>(*dialog, "convertButton");
+        if (!QTest::qWaitFor([&] { return button->isEnabled(); }, WaitMs))
+            return;
+        auto* filter = child<QComboBox>(*dialog, "convertFilter");
+        filter->setCurrentIndex(filter->findData(kind));
+        auto* table = child<QTableWidget>(*dialog, "convertReport");
+        for (int row = 0; row < table->rowCount(); ++row)
+            if (!table->isRowHidden(row))
+                shownKeys << table->item(row, 0)->text();
+        summary = child<QLabel>(*dialog, "convertSummary")->text();
+        button->click();
+    });
+    action("fileConvertAction")->trigger();
+    QCOMPARE(dialogs.titles, QStringList{"Convert to version"});
+    QVERIFY2(shownKeys.contains(key), qPrintable(summary + ": " + shownKeys.join(' ')));
+    QCOMPARE(editor->configuration().version(), target);
+    QCOMPARE(frmProject::eepromVersion, target);
+    QCOMPARE(action("editUndoAction")->text(), "Undo Convert to " + target);
+    QVERIFY2(boxes->texts().isEmpty(), qPrintable(boxes->texts().join('|')));
+    // The form writes what ostrel made of it.
+    const QList<configtext::Section> written = configtext::parse(editor->configuration().text());
+    QCOMPARE(configtext::find(written, key) != nullptr, kind != "dropped");
+
+    action("editUndoAction")->trigger();
+    QCOMPARE(editor->configuration().version(), from);
+    QCOMPARE(editor->configuration().text(), before);
+}
+
+void ChangesTest::convertCancelledLeavesTheForm() {
+    QVERIFY(readImage(imageOfExample("pump-station-2.2")));
+    const QByteArray before = editor->configuration().text();
+    bool reported = false;
+    ShownWindows dialogs("ConvertDialog", [&](QWidget* dialog) {
+        reported = QTest::qWaitFor([&] { return child<QPushButton>(*dialog, "convertButton")->isEnabled(); }, WaitMs);
+    });
+    action("fileConvertAction")->trigger();
+    QCOMPARE(dialogs.titles.size(), 1);
+    QVERIFY(reported);
+    QCOMPARE(editor->configuration().text(), before);
+    QVERIFY(!action("editUndoAction")->text().startsWith("Undo Convert"));
+}
+
+// A configuration for a module that is not connected: 1.4's fields with a new form's values,
+// counted from those, saved and decoded back by ostrel.
+void ChangesTest::newConfigurationSavedAndDecoded() {
+    ShownWindows dialogs("VersionChoice", [](QWidget* dialog) {
+        auto* versions = child<QComboBox>(*dialog, "newVersion");
+        QCOMPARE(versions->count(), 12);
+        versions->setCurrentIndex(versions->findText("1.4"));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    action("fileNewAction")->trigger();
+    QCOMPARE(editor->configuration().version(), QStringLiteral("1.4"));
+    QCOMPARE(label("changeStatus"), QStringLiteral("0 change(s) from the defaults of 1.4"));
+    QVERIFY(child<QWidget>(*editor, "propojka")->isEnabled());
+    change(child<QWidget>(*editor, "phone0"), "+420777000111");
+    change(child<QWidget>(*editor, "heslo"), "abc");
+    QCOMPARE(label("changeStatus"), QStringLiteral("2 change(s) from the defaults of 1.4"));
+    QCOMPARE(child<QLabel>(*editor, "changeMark_phone0")->toolTip(), QStringLiteral("Default: (empty)"));
+
+    boxes->answerFile(workspace->path("new-1.4.qim"));
+    QSignalSpy handled(editor.get(), &frmProject::codecRunHandled);
+    action("fileSaveAsAction")->trigger();
+    QVERIFY(handled.wait(WaitMs));
+    QVERIFY2(handled.first().first().toBool(), qPrintable(boxes->texts().join('|')));
+    QProcess ostrel;
+    ostrel.start(programFiles::ostrelProgram(), {"-d", workspace->path("new-1.4.qim"), workspace->path("back.txt")});
+    QVERIFY(ostrel.waitForFinished(WaitMs) && ostrel.exitCode() == 0);
+    const QList<configtext::Section> back = configtext::parse(workspace->readFile("back.txt"));
+    QCOMPARE(configtext::find(back, "version")->values, QStringList{"1.4"});
+    QCOMPARE(configtext::find(back, "phone0")->values, QStringList{"+420777000111"});
+    QCOMPARE(configtext::find(back, "heslo")->values, QStringList{"abc"});
+}
+
+// A form of 2.2 and a module of 2.1: the write offers the conversion; declined, it is refused as
+// before, naming both versions; accepted, the form is converted and nothing is written yet.
+void ChangesTest::writeToAnotherVersionOffersTheConversion() {
+    QProcess encode;
+    encode.start(programFiles::ostrelProgram(), {"-e", RUNO_EXAMPLES_DIR "/boiler-room-2.1.txt", workspace->path("module.qim")});
+    QVERIFY(encode.waitForFinished(WaitMs) && encode.exitCode() == 0);
+    const QByteArray module = workspace->readFile("module.qim");
+    BenchLink bench;
+    QVERIFY2(bench.open("serial", {"--image", workspace->path("module.qim"), "--eeprom-version", "2.1"}, 1500),
+             qPrintable(bench.failure));
+    bench.link->receiver = editor.get();
+    editor->setCommParam(bench.link->protocol, bench.link.get(), "Boiler", nullptr, BenchAdminPassword, 0);
+    QVERIFY(readImage(imageOfExample("pump-station-2.2")));
+    const auto idle = [&] { return child<QPushButton>(*editor, "btnReadEEPROM")->isEnabled() && !editor->codecRunning(); };
+    QVERIFY(QTest::qWaitFor(idle, WaitMs));
+
+    boxes->answer(QMessageBox::No);
+    editor->WriteEEPROM_runo();
+    QVERIFY(QTest::qWaitFor(idle, WaitMs));
+    QCOMPARE(boxes->texts().size(), 2);
+    QVERIFY(boxes->texts().first().contains("Convert the form to version 2.1 first?"));
+    QCOMPARE(boxes->texts().mid(1),
+             QStringList{"The form holds a configuration of EEPROM version 2.2, but the module uses version 2.1. "
+                         "Read the module, or load a configuration of version 2.1, before writing."});
+
+    boxes->boxes.clear();
+    boxes->answer(QMessageBox::Yes);
+    ShownWindows dialogs("ConvertDialog", [](QWidget* dialog) {
+        QCOMPARE(child<QComboBox>(*dialog, "convertVersion")->currentText(), QStringLiteral("2.1"));
+        auto* button = child<QPushButton>(*dialog, "convertButton");
+        if (QTest::qWaitFor([&] { return button->isEnabled(); }, WaitMs))
+            button->click();
+    });
+    editor->WriteEEPROM_runo();
+    QVERIFY(QTest::qWaitFor(idle, WaitMs));
+    QCOMPARE(editor->configuration().version(), QStringLiteral("2.1"));
+    QCOMPARE(boxes->texts().size(), 1); // the question only
+    QCOMPARE(workspace->readFile("module.qim"), module);
+    editor.reset(); // before the link it points to
 }
 
 // Pictures of the window for a person to look at, when EDITOR_SHOTS names a folder and the test
