@@ -128,6 +128,7 @@ ConvertDialog::ConvertDialog(frmProject& owner, const QString& target)
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->verticalHeader()->hide();
+    table->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     table->horizontalHeader()->setStretchLastSection(true);
     table->setColumnWidth(0, 200);
     table->setColumnWidth(1, 160);

@@ -192,6 +192,7 @@ private:
     void showWritten(const WriteOutcome& outcome);
     void sessionIdle();
     bool mayClose();
+    bool mayReplaceChanges(bool closing);
     bool hasUnsavedEdits() const;
     bool versionFitsModule();
     QString backupLine(const QString& path) const;
@@ -199,6 +200,8 @@ private:
     enum class AfterDecode { Nothing, TestConnection };
     AfterDecode afterDecode = AfterDecode::Nothing;
     bool closeWhenIdle = false;
+    bool changesAnswered = false; // the lost connection asked about the changes already
+    bool closeChecked = false;    // inside a close that mayClose allowed
     QString closingResult; // the result shown in a box when the window closes after a write
     QMetaObject::Connection socketWatch;
 

@@ -111,6 +111,7 @@ void frmProject::socketDisconnected() {
             return;
         }
     }
+    changesAnswered = true; // asked just now
     close();
 }
 
@@ -163,7 +164,7 @@ void frmProject::showIdentity(const ModuleIdentity& module) {
 }
 
 void frmProject::ReadEEPROM_runo() {
-    if (!moduleOperationAllowed(true))
+    if (!moduleOperationAllowed(true) || !mayReplaceChanges(false))
         return;
     QString text = tr("Communication in progress, please wait.");
     Progress(&text);
@@ -433,7 +434,7 @@ void frmProject::SaveToFile() {
 }
 
 void frmProject::ReadFromFile() {
-    if (refuseSecondRun())
+    if (refuseSecondRun() || !mayReplaceChanges(false))
         return;
     const std::optional<QString> chosen = messages::askOpenFileName(
         this, tr("Choose a file to open"), QDir::homePath(), tr("EEPROM files (*.qim)"));
@@ -443,6 +444,30 @@ void frmProject::ReadFromFile() {
     // The connection test follows the conversion: a box the read shows must not hold up a link wait.
     if (session->codecRunning())
         afterDecode = AfterDecode::TestConnection;
+}
+
+// Changes since the last read, load or save are not lost unasked: "Save" starts "Save as" (the
+// window then closes once it has saved, or the read is left for the technician to repeat),
+// "Discard" goes on, "Cancel" stays.
+bool frmProject::mayReplaceChanges(bool closing) {
+    if (!model->isModified() || !hasUnsavedEdits())
+        return true;
+    switch (messages::question(this, tr("Unsaved changes"),
+                               closing ? tr("The form holds changes since the last read, load or save. Save them "
+                                            "before the editor closes?")
+                                       : tr("The form holds changes since the last read, load or save, and the "
+                                            "read replaces them. Save them first?"),
+                               QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel)) {
+    case QMessageBox::Discard:
+        return true;
+    case QMessageBox::Save:
+        SaveToFile();
+        if (closing && !session->isIdle())
+            closeWhenIdle = true;
+        return false;
+    default:
+        return false;
+    }
 }
 
 // Closing while the module is written: the write and its check finish first, then the window
@@ -457,6 +482,8 @@ bool frmProject::mayClose() {
             closeWhenIdle = true;
         return false;
     }
+    if (!closeWhenIdle && !changesAnswered && !mayReplaceChanges(true))
+        return false;
     // Closing ends the editor: the main window then closes the socket, and that is no lost
     // connection to report. The working files hold the module's passwords: they go too.
     disconnect(socketWatch);
@@ -469,12 +496,15 @@ void frmProject::closeEvent(QCloseEvent* e) {
         e->ignore();
         return;
     }
+    // The dialog's own close rejects: that is this close, already allowed.
+    const bool wasChecked = std::exchange(closeChecked, true);
     QDialog::closeEvent(e);
+    closeChecked = wasChecked;
 }
 
 void frmProject::reject() {
     // Escape closes as the window's close button does.
-    if (mayClose())
+    if (closeChecked || mayClose())
         QDialog::reject();
 }
 

@@ -118,6 +118,9 @@ private slots:
     void newConfigurationSavedAndDecoded();
     void writeToAnotherVersionOffersTheConversion();
 
+    void leavingWithChanges_data();
+    void leavingWithChanges();
+
     void screenshots();
 
 private:
@@ -563,6 +566,53 @@ void ChangesTest::writeToAnotherVersionOffersTheConversion() {
     editor.reset(); // before the link it points to
 }
 
+void ChangesTest::leavingWithChanges_data() {
+    QTest::addColumn<bool>("closing"); // else a file read over the changes
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("goesOn"); // closed, or the file read
+    QTest::newRow("close, save") << true << int(QMessageBox::Save) << true;
+    QTest::newRow("close, discard") << true << int(QMessageBox::Discard) << true;
+    QTest::newRow("close, cancel") << true << int(QMessageBox::Cancel) << false;
+    QTest::newRow("read, save") << false << int(QMessageBox::Save) << false;
+    QTest::newRow("read, discard") << false << int(QMessageBox::Discard) << true;
+    QTest::newRow("read, cancel") << false << int(QMessageBox::Cancel) << false;
+}
+
+void ChangesTest::leavingWithChanges() {
+    QFETCH(bool, closing);
+    QFETCH(int, answer);
+    QFETCH(bool, goesOn);
+    const QString image = imageOfExample("well-1.4");
+    QVERIFY(readImage(imageOfExample("pump-station-2.2")));
+    // Nothing changed since the read: no question.
+    boxes->boxes.clear();
+    QVERIFY(editor->close());
+    QCOMPARE(boxes->texts(), QStringList());
+    editor->show();
+    change(child<QWidget>(*editor, "smsc"), "1");
+
+    boxes->answer(QMessageBox::StandardButton(answer));
+    const QString saved = workspace->path("kept.qim");
+    if (answer == QMessageBox::Save)
+        boxes->answerFile(saved);
+    else if (!closing)
+        boxes->answerFile(image);
+    QSignalSpy handled(editor.get(), &frmProject::codecRunHandled);
+    if (closing)
+        editor->close();
+    else
+        editor->ReadFromFile();
+    QCOMPARE(boxes->texts().value(0).startsWith("The form holds changes since the last read, load or save"), true);
+    if (answer == QMessageBox::Save || (goesOn && !closing))
+        QVERIFY(handled.wait(WaitMs));
+    if (answer == QMessageBox::Save)
+        QVERIFY(QFile::exists(saved));
+    if (closing)
+        QTRY_COMPARE(editor->isVisible(), !goesOn);
+    else
+        QCOMPARE(editor->configuration().version(), QString(goesOn ? "1.4" : "2.2"));
+}
+
 // Pictures of the window for a person to look at, when EDITOR_SHOTS names a folder and the test
 // runs on a real display.
 void ChangesTest::screenshots() {
@@ -583,6 +633,19 @@ void ChangesTest::screenshots() {
     box->setFocus();
     box->setText("input");
     shoot("editor-search.png");
+    box->clear();
+    ShownWindows dialogs("ConvertDialog", [&](QWidget* dialog) {
+        dialog->move(40, 60);
+        auto* versions = child<QComboBox>(*dialog, "convertVersion");
+        versions->setCurrentIndex(versions->findText("1.4"));
+        auto* button = child<QPushButton>(*dialog, "convertButton");
+        if (QTest::qWaitFor([&] { return button->isEnabled(); }, WaitMs))
+            shoot("editor-convert.png");
+        auto* filter = child<QComboBox>(*dialog, "convertFilter");
+        filter->setCurrentIndex(filter->findData("dropped"));
+        shoot("editor-convert-dropped.png");
+    });
+    action("fileConvertAction")->trigger();
 }
 
 QTEST_MAIN(ChangesTest)
