@@ -92,6 +92,16 @@ void ConfigurationModel::setBase(BaseKind kind, const QString& label) {
     emit baseChanged();
 }
 
+bool ConfigurationModel::revert(const QString& stepName, const QStringList& keys) {
+    Values back;
+    for (const QString& key : keys) {
+        const auto it = baseState.values.constFind(key);
+        if (it != baseState.values.cend())
+            back.insert(key, *it);
+    }
+    return edit(stepName, QString(), back);
+}
+
 QStringList ConfigurationModel::changedKeys() const {
     QStringList changed;
     for (const QString& key : state.keys)
@@ -125,8 +135,9 @@ void ConfigurationModel::undo() {
 void ConfigurationModel::redo() {
     if (!canRedo())
         return;
-    apply(steps[done], true);
+    // The step counts as done before its signals go out, so that listeners see the new history.
     ++done;
+    apply(steps[done - 1], true);
 }
 
 void ConfigurationModel::clearHistory() {

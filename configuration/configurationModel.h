@@ -70,6 +70,9 @@ public:
     // Keys whose values differ from the base's (a key the base lacks counts as changed).
     QStringList changedKeys() const;
     bool isChanged(const QString& key) const;
+    // The keys back to the base's values as one step; keys the base lacks stay. False when
+    // nothing changed.
+    bool revert(const QString& stepName, const QStringList& keys);
     // Anything changed since the base was set (the values may have been edited back to it).
     bool isModified() const { return modified; }
 

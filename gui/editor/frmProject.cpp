@@ -1,18 +1,25 @@
 #include "frmProject.h"
 
 #include "compare/frmCompare.h"
+#include "editor/changeMarks.h"
+#include "editor/convertDialog.h"
+#include "editor/editActions.h"
+#include "editor/fieldSearch.h"
 #include "editor/myValidFloat.h"
+#include "editor/versionChoice.h"
 #include "messages.h"
 #include "programFiles.h"
 #include "settings.h"
 #include "ui_frmProject.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleValidator>
 #include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -106,6 +113,7 @@ frmProject::frmProject(QWidget* parent)
     model->clearHistory();
     bindFields();
     connectSession();
+    buildChangeTools();
 
     setWindowIcon(QIcon(QStringLiteral(":/forms/qt.xpm")));
     setFixedSize(sizeHint());
@@ -139,6 +147,105 @@ void frmProject::buildMenu() {
     QAction* exit = file->addAction(tr("Exit"), this, &QWidget::close);
     exit->setObjectName(QStringLiteral("fileExitAction"));
     layout()->setMenuBar(bar);
+}
+
+// What changed since the base, undo and revert: the Edit menu, and beside the menus the status
+// line and the switch that shows the changed rows only.
+void frmProject::buildChangeTools() {
+    auto* bar = findChild<QMenuBar*>(QStringLiteral("menuBar"));
+    auto* file = findChild<QMenu*>(QStringLiteral("fileMenu"));
+    auto* newAction = new QAction(tr("New…"), file);
+    newAction->setObjectName(QStringLiteral("fileNewAction"));
+    connect(newAction, &QAction::triggered, this, &frmProject::newConfiguration);
+    file->insertAction(file->actions().value(0), newAction);
+    auto* convert = new QAction(tr("Convert to version…"), file);
+    convert->setObjectName(QStringLiteral("fileConvertAction"));
+    connect(convert, &QAction::triggered, this, [this] { convertForm({}); });
+    const QList<QAction*> items = file->actions();
+    file->insertAction(items.value(items.indexOf(findChild<QAction*>(QStringLiteral("fileSaveAsAction"))) + 1), convert);
+
+    QMenu* edit = bar->addMenu(tr("Edit"));
+    edit->setObjectName(QStringLiteral("editMenu"));
+
+    auto* corner = new QWidget(bar);
+    auto* row = new QHBoxLayout(corner);
+    row->setContentsMargins(0, 0, 4, 0);
+    auto* status = new QLabel(corner);
+    status->setObjectName(QStringLiteral("changeStatus"));
+    // The menu bar places its corner once: room for the longest status from the start.
+    status->setMinimumWidth(340);
+    status->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* changedOnly = new QCheckBox(tr("Show changed only"), corner);
+    changedOnly->setObjectName(QStringLiteral("showChangedOnly"));
+    auto* search = new QLineEdit(corner);
+    search->setObjectName(QStringLiteral("searchField"));
+    search->setAccessibleName(tr("Search"));
+    search->setPlaceholderText(tr("Search (Ctrl+F)"));
+    search->setClearButtonEnabled(true);
+    search->setFixedWidth(180);
+    row->addWidget(status);
+    row->addSpacing(12);
+    row->addWidget(changedOnly);
+    row->addSpacing(12);
+    row->addWidget(search);
+    bar->setCornerWidget(corner, Qt::TopRightCorner);
+
+    changeMarks = new ChangeMarks(*this, ui->tab_widget, status);
+    editActions = new EditActions(*this, edit, *changeMarks, ui->tab_widget);
+    fieldSearch = new FieldSearch(*this, ui->tab_widget, search);
+    connect(changedOnly, &QCheckBox::toggled, changeMarks, &ChangeMarks::setChangedOnly);
+    edit->addSeparator();
+    QAction* find = edit->addAction(tr("Search"), search, [search] {
+        search->setFocus(Qt::ShortcutFocusReason);
+        search->selectAll();
+    });
+    find->setObjectName(QStringLiteral("editSearchAction"));
+    find->setShortcut(QKeySequence::Find);
+}
+
+// A configuration without a module: the chosen version's fields at ostrel's defaults for it,
+// which are then the base the changes are counted from.
+void frmProject::newConfiguration() {
+    if (refuseSecondRun())
+        return;
+    VersionChoice choice(this, ConvertDialog::editableVersions(), model->version());
+    if (choice.exec() != QDialog::Accepted || choice.version().isEmpty())
+        return;
+    const QString version = choice.version();
+    QString reason;
+    const QList<configtext::Section> versionDefaults = ConvertDialog::versionDefaults(version, reason);
+    if (versionDefaults.isEmpty()) {
+        messages::error(this,
+                        tr("Ostrel cannot give the defaults of EEPROM version %1; the form is unchanged. Reinstall "
+                           "Telvor.")
+                            .arg(version),
+                        reason);
+        return;
+    }
+    model->beginBulk();
+    if (applyFieldDefinitions(version)) {
+        eepromVersion = version;
+        model->replace(QString(), version, versionKeys(), defaults);
+        readSections(versionDefaults);
+    }
+    model->endBulk(tr("New configuration %1").arg(version));
+    model->setBase(ConfigurationModel::BaseKind::Defaults);
+}
+
+// The form moved to another version by ostrel, after its report was shown; true when converted.
+bool frmProject::convertForm(const QString& target) {
+    if (refuseSecondRun())
+        return false;
+    ConvertDialog dialog(*this, target);
+    if (dialog.exec() != QDialog::Accepted || dialog.converted().isEmpty())
+        return false;
+    const QString version = dialog.targetVersion();
+    model->beginBulk();
+    eepromVersion = version; // the text's own version line then needs no warning
+    SetEnableAllEEPVer(&eepromVersion);
+    readSections(dialog.converted());
+    model->endBulk(tr("Convert to %1").arg(version));
+    return model->version() == version;
 }
 
 // Walks the field table: designer fields get their tool tips and first texts, the others are made
@@ -342,6 +449,8 @@ void frmProject::languageChange() {
         if (index >= 0)
             tab.caption = ui->tab_widget->tabText(index);
     }
+    if (changeMarks)
+        changeMarks->refresh();
 }
 
 void frmProject::changeEvent(QEvent* e) {

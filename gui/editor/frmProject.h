@@ -23,6 +23,9 @@
 #include <utility>
 #include <vector>
 
+class ChangeMarks;
+class EditActions;
+class FieldSearch;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -145,6 +148,9 @@ protected:
 
 private:
     void buildMenu();
+    void buildChangeTools();
+    void newConfiguration();
+    bool convertForm(const QString& target);
     void createGeneratedFields();
     QWidget* createField(const fieldtable::Field& field);
     void decorateGroup(const fieldtable::GroupGrid& grid);
@@ -186,6 +192,7 @@ private:
     void showWritten(const WriteOutcome& outcome);
     void sessionIdle();
     bool mayClose();
+    bool mayReplaceChanges(bool closing);
     bool hasUnsavedEdits() const;
     bool versionFitsModule();
     QString backupLine(const QString& path) const;
@@ -193,8 +200,14 @@ private:
     enum class AfterDecode { Nothing, TestConnection };
     AfterDecode afterDecode = AfterDecode::Nothing;
     bool closeWhenIdle = false;
+    bool changesAnswered = false; // the lost connection asked about the changes already
+    bool closeChecked = false;    // inside a close that mayClose allowed
     QString closingResult; // the result shown in a box when the window closes after a write
     QMetaObject::Connection socketWatch;
+
+    ChangeMarks* changeMarks = nullptr; // a child
+    EditActions* editActions = nullptr; // a child
+    FieldSearch* fieldSearch = nullptr; // a child
 
     std::vector<FieldEntry> fields;
     QHash<QString, FieldEntry*> fieldsByKey;

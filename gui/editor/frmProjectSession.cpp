@@ -111,6 +111,7 @@ void frmProject::socketDisconnected() {
             return;
         }
     }
+    changesAnswered = true; // asked just now
     close();
 }
 
@@ -163,7 +164,7 @@ void frmProject::showIdentity(const ModuleIdentity& module) {
 }
 
 void frmProject::ReadEEPROM_runo() {
-    if (!moduleOperationAllowed(true))
+    if (!moduleOperationAllowed(true) || !mayReplaceChanges(false))
         return;
     QString text = tr("Communication in progress, please wait.");
     Progress(&text);
@@ -176,6 +177,15 @@ bool frmProject::versionFitsModule() {
     const QString module = session->module().eeprom;
     if (model->version() == module)
         return true;
+    if (session->module().plainVersion &&
+        messages::question(this, tr("Another EEPROM version"),
+                           tr("The form holds a configuration of EEPROM version %1, but the module uses version %2. "
+                              "Convert the form to version %2 first? Nothing is written now; check the converted "
+                              "form, then write again.")
+                               .arg(model->version(), module),
+                           QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes &&
+        convertForm(module))
+        return false;
     messages::error(this, tr("The form holds a configuration of EEPROM version %1, but the module uses version "
                              "%2. Read the module, or load a configuration of version %2, before writing.")
                               .arg(model->version(), shownModuleText(module)));
@@ -424,7 +434,7 @@ void frmProject::SaveToFile() {
 }
 
 void frmProject::ReadFromFile() {
-    if (refuseSecondRun())
+    if (refuseSecondRun() || !mayReplaceChanges(false))
         return;
     const std::optional<QString> chosen = messages::askOpenFileName(
         this, tr("Choose a file to open"), QDir::homePath(), tr("EEPROM files (*.qim)"));
@@ -434,6 +444,30 @@ void frmProject::ReadFromFile() {
     // The connection test follows the conversion: a box the read shows must not hold up a link wait.
     if (session->codecRunning())
         afterDecode = AfterDecode::TestConnection;
+}
+
+// Changes since the last read, load or save are not lost unasked: "Save" starts "Save as" (the
+// window then closes once it has saved, or the read is left for the technician to repeat),
+// "Discard" goes on, "Cancel" stays.
+bool frmProject::mayReplaceChanges(bool closing) {
+    if (!model->isModified() || !hasUnsavedEdits())
+        return true;
+    switch (messages::question(this, tr("Unsaved changes"),
+                               closing ? tr("The form holds changes since the last read, load or save. Save them "
+                                            "before the editor closes?")
+                                       : tr("The form holds changes since the last read, load or save, and the "
+                                            "read replaces them. Save them first?"),
+                               QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel)) {
+    case QMessageBox::Discard:
+        return true;
+    case QMessageBox::Save:
+        SaveToFile();
+        if (closing && !session->isIdle())
+            closeWhenIdle = true;
+        return false;
+    default:
+        return false;
+    }
 }
 
 // Closing while the module is written: the write and its check finish first, then the window
@@ -448,6 +482,8 @@ bool frmProject::mayClose() {
             closeWhenIdle = true;
         return false;
     }
+    if (!closeWhenIdle && !changesAnswered && !mayReplaceChanges(true))
+        return false;
     // Closing ends the editor: the main window then closes the socket, and that is no lost
     // connection to report. The working files hold the module's passwords: they go too.
     disconnect(socketWatch);
@@ -460,12 +496,15 @@ void frmProject::closeEvent(QCloseEvent* e) {
         e->ignore();
         return;
     }
+    // The dialog's own close rejects: that is this close, already allowed.
+    const bool wasChecked = std::exchange(closeChecked, true);
     QDialog::closeEvent(e);
+    closeChecked = wasChecked;
 }
 
 void frmProject::reject() {
     // Escape closes as the window's close button does.
-    if (mayClose())
+    if (closeChecked || mayClose())
         QDialog::reject();
 }
 

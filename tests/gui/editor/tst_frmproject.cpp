@@ -192,7 +192,7 @@ void FrmProjectTest::tabsAndMenu() {
     QStringList items;
     for (QAction* action : file->actions())
         items << (action->isSeparator() ? "-" : action->text());
-    QCOMPARE(items, (QStringList{"Read", "Save as", "Compare…", "-", "Exit"}));
+    QCOMPARE(items, (QStringList{"New…", "Read", "Save as", "Convert to version…", "Compare…", "-", "Exit"}));
     for (QAction* action : file->actions())
         QVERIFY(action->shortcut().isEmpty());
     // The window keeps its designed size.

@@ -523,9 +523,13 @@ void tst_moduleops::fileOfAnotherVersion() {
     boxes->boxes.clear();
     editor->WriteEEPROM_runo();
     QVERIFY(settled());
+    // The conversion offered first is declined (the recorder's answer): the write is refused.
     QCOMPARE(boxes->boxTexts(),
-             QStringList{"The form holds a configuration of EEPROM version 2.2, but the module uses version 2.1. "
-                         "Read the module, or load a configuration of version 2.1, before writing."});
+             (QStringList{"The form holds a configuration of EEPROM version 2.2, but the module uses version 2.1. "
+                          "Convert the form to version 2.1 first? Nothing is written now; check the converted form, "
+                          "then write again.",
+                          "The form holds a configuration of EEPROM version 2.2, but the module uses version 2.1. "
+                          "Read the module, or load a configuration of version 2.1, before writing."}));
     QCOMPARE(fileBytes(benchImage), module21);
     QVERIFY(!QDir("backups").exists());
 }

@@ -1,0 +1,56 @@
+#pragma once
+
+// File > Convert to version…: ostrel moves the form's configuration to another EEPROM version and
+// reports every setting of both versions (kept; changed to fit; new, set to its default; dropped).
+// The report is shown first, with a filter for the four kinds; only "Convert" changes the form,
+// as one step that undo takes back. The files ostrel works on live in a private temporary folder.
+
+#include <QDialog>
+#include <QList>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include "configText.h"
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+class frmProject;
+
+class ConvertDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    // `target` preselects a version (the module's, say); empty: the first one after the form's.
+    ConvertDialog(frmProject& editor, const QString& target = {});
+    ~ConvertDialog() override;
+
+    // The converted configuration, once a report is shown.
+    const QList<configtext::Section>& converted() const { return result; }
+    QString targetVersion() const;
+
+    // The EEPROM versions the editor can edit: those `ostrel -V` lists that have definition files.
+    static QStringList editableVersions();
+    // Every setting of `version` at the default ostrel gives a setting new to a layout; empty
+    // with `reason` when ostrel fails.
+    static QList<configtext::Section> versionDefaults(const QString& version, QString& reason);
+
+private:
+    void startRun();
+    void runFinished(int exitCode, QProcess::ExitStatus status);
+    void showReport(const QByteArray& json);
+    void applyFilter();
+    void fail(const QString& text);
+
+    frmProject& editor;
+    QComboBox* versions;
+    QComboBox* filter;
+    QTableWidget* table;
+    QLabel* summary;
+    QPushButton* convertButton;
+    QProcess process;
+    QTemporaryDir folder;
+    QList<configtext::Section> result;
+};

@@ -1,0 +1,186 @@
+#include "editor/fieldSearch.h"
+
+#include "editor/frmProject.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTabWidget>
+
+namespace {
+
+constexpr int ListWidth = 420;
+constexpr int ShownRows = 12;
+
+// Lower case without accents: "Digitální" finds "digitalni" and the other way round.
+QString folded(const QString& text) {
+    const QString decomposed = text.normalized(QString::NormalizationForm_D).toCaseFolded();
+    QString out;
+    out.reserve(decomposed.size());
+    for (const QChar c : decomposed)
+        if (c.category() != QChar::Mark_NonSpacing)
+            out += c;
+    return out;
+}
+
+QString textOf(const QWidget* widget) {
+    if (const auto* label = qobject_cast<const QLabel*>(widget))
+        return label->text();
+    if (const auto* box = qobject_cast<const QCheckBox*>(widget))
+        return box->text();
+    return {};
+}
+
+} // namespace
+
+FieldSearch::FieldSearch(frmProject& owner, QTabWidget* tabs, QLineEdit* searchBox)
+    : QObject(&owner), editor(owner), tabWidget(tabs), box(searchBox), list(new QListWidget(&owner)) {
+    list->setObjectName(QStringLiteral("searchMatches"));
+    list->setAccessibleName(tr("Search results"));
+    list->hide();
+    box->installEventFilter(this);
+    list->installEventFilter(this);
+    connect(box, &QLineEdit::textChanged, this, &FieldSearch::search);
+    connect(list, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { choose(list->row(item)); });
+    connect(list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { choose(list->row(item)); });
+}
+
+QWidget* FieldSearch::pageOf(const QWidget* field) const {
+    for (const frmProject::TabEntry& tab : editor.tabList())
+        if (tab.page->isAncestorOf(field))
+            return tab.page;
+    return nullptr;
+}
+
+// The texts beside a field: its own, the label before it in its row, its column's heading and its
+// group's title.
+QString FieldSearch::captionOf(const QWidget* field) const {
+    QStringList parts;
+    auto* group = qobject_cast<QGroupBox*>(field->parentWidget());
+    if (group && !group->title().isEmpty())
+        parts << group->title();
+    auto* grid = qobject_cast<QGridLayout*>(field->parentWidget()->layout());
+    const int index = grid ? grid->indexOf(field) : -1;
+    if (index >= 0) {
+        int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+        grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+        if (row > 0)
+            if (QLayoutItem* heading = grid->itemAtPosition(0, column); heading && heading->widget())
+                if (const QString text = textOf(heading->widget()); !text.isEmpty())
+                    parts << text;
+        for (int c = column - 1; c >= 0; --c) {
+            QLayoutItem* before = grid->itemAtPosition(row, c);
+            if (!before || !before->widget())
+                continue;
+            if (const QString text = textOf(before->widget()); !text.isEmpty()) {
+                parts << text;
+                break;
+            }
+        }
+    }
+    if (const QString own = textOf(field); !own.isEmpty())
+        parts << own;
+    parts.removeDuplicates();
+    return parts.join(QStringLiteral(" – "));
+}
+
+QString FieldSearch::haystack(const QWidget* field) const {
+    const QString key = field->objectName();
+    return folded(captionOf(field) + QLatin1Char('\n') + key + QLatin1Char('\n') + field->toolTip() +
+                  QLatin1Char('\n') + editor.configuration().values(key).join(QLatin1Char('\n')));
+}
+
+QStringList FieldSearch::matches(const QString& text) const {
+    const QString wanted = folded(text.trimmed());
+    QStringList keys;
+    if (wanted.isEmpty())
+        return keys;
+    for (const frmProject::FieldEntry& entry : editor.fieldTable()) {
+        const QString key = entry.widget->objectName();
+        QWidget* page = pageOf(entry.widget);
+        if (!entry.enabled || !editor.configuration().hasKey(key) || !page || tabWidget->indexOf(page) < 0)
+            continue;
+        if (haystack(entry.widget).contains(wanted))
+            keys << key;
+    }
+    return keys;
+}
+
+void FieldSearch::search(const QString& text) {
+    list->clear();
+    for (const QString& key : matches(text)) {
+        const QWidget* field = editor.findChild<QWidget*>(key);
+        QString tab;
+        for (const frmProject::TabEntry& entry : editor.tabList())
+            if (entry.page == pageOf(field))
+                tab = entry.caption;
+        // The key tells apart fields of one caption, such as a time and its unit.
+        const QString caption = captionOf(field);
+        auto* item = new QListWidgetItem(
+            caption.isEmpty() ? tr("%1 (%2)").arg(key, tab) : tr("%1 · %2 (%3)").arg(caption, key, tab), list);
+        item->setData(Qt::UserRole, key);
+    }
+    if (list->count() == 0 && !text.trimmed().isEmpty())
+        new QListWidgetItem(tr("No field matches \"%1\".").arg(text.trimmed()), list);
+    list->setVisible(!text.trimmed().isEmpty());
+    if (list->isVisible())
+        placeList();
+}
+
+void FieldSearch::placeList() {
+    const QPoint under = box->mapTo(&editor, QPoint(box->width(), box->height()));
+    const int rows = std::min(std::max(list->count(), 1), ShownRows);
+    const int height = rows * std::max(list->sizeHintForRow(0), 16) + 2 * list->frameWidth();
+    list->setGeometry(std::max(0, under.x() - ListWidth), under.y(), ListWidth, height);
+    list->raise();
+}
+
+void FieldSearch::choose(int row) {
+    QListWidgetItem* item = list->item(row);
+    const QString key = item ? item->data(Qt::UserRole).toString() : QString();
+    if (key.isEmpty())
+        return;
+    list->setCurrentRow(row);
+    QWidget* field = editor.findChild<QWidget*>(key);
+    tabWidget->setCurrentWidget(pageOf(field));
+    field->setFocus(Qt::OtherFocusReason);
+    // Enter in the field reached goes on to the next match, as it does in the box.
+    if (reached)
+        reached->removeEventFilter(this);
+    reached = field;
+    field->installEventFilter(this);
+}
+
+void FieldSearch::next() {
+    if (list->count() == 0 || list->item(0)->data(Qt::UserRole).toString().isEmpty())
+        return;
+    const int row = list->currentRow() < 0 ? 0 : (list->currentRow() + 1) % list->count();
+    choose(row);
+}
+
+bool FieldSearch::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return QObject::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (enter && (watched == box || (watched == reached && !box->text().trimmed().isEmpty()))) {
+        next(); // not the dialog's default button
+        return true;
+    }
+    if (watched == box && key->key() == Qt::Key_Down && list->isVisible()) {
+        list->setFocus();
+        if (list->currentRow() < 0)
+            list->setCurrentRow(0);
+        return true;
+    }
+    if (key->key() == Qt::Key_Escape && watched != reached && list->isVisible()) {
+        // Escape ends the search, not the editor.
+        box->clear();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}

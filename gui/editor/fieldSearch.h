@@ -1,0 +1,50 @@
+#pragma once
+
+// Finds a field by what the technician sees or knows of it: its caption (with its group and
+// column heading, in the language shown), its key, its tool tip and its value. Case and accents
+// do not count. The matches are listed under the search box; choosing one shows its tab and
+// puts the focus into the field, and Enter in the box goes to the next match.
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QTabWidget;
+class QWidget;
+class frmProject;
+
+class FieldSearch : public QObject {
+    Q_OBJECT
+
+public:
+    FieldSearch(frmProject& editor, QTabWidget* tabWidget, QLineEdit* box);
+
+    // The keys of the fields the version has whose texts hold `text`, in table order.
+    QStringList matches(const QString& text) const;
+    // What the list shows for a field: its caption and its tab.
+    QString captionOf(const QWidget* field) const;
+
+    QListWidget* matchList() const { return list; }
+
+    // Shows the field of the list's row and puts the focus into it.
+    void choose(int row);
+    void next();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void search(const QString& text);
+    void placeList();
+    QWidget* pageOf(const QWidget* field) const;
+    QString haystack(const QWidget* field) const;
+
+    frmProject& editor;
+    QTabWidget* tabWidget;
+    QLineEdit* box;
+    QListWidget* list;
+    QPointer<QWidget> reached; // the field the last match chosen showed
+};
