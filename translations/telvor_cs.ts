@@ -2,6 +2,155 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="cs_CZ">
 <context>
+    <name>CanonicalForm</name>
+    <message>
+        <source>G: cannot write a temporary file: %1</source>
+        <translation>G: nelze zapsat dočasný soubor: %1</translation>
+    </message>
+    <message>
+        <source>G: cannot read the decoded text: %1</source>
+        <translation>G: nelze přečíst dekódovaný text: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ChangeMarks</name>
+    <message>
+        <source>on</source>
+        <translation>zapnuto</translation>
+    </message>
+    <message>
+        <source>off</source>
+        <translation>vypnuto</translation>
+    </message>
+    <message>
+        <source>(empty)</source>
+        <translation>(prázdné)</translation>
+    </message>
+    <message>
+        <source>Module: %1</source>
+        <translation>Modul: %1</translation>
+    </message>
+    <message>
+        <source>File: %1</source>
+        <translation>Soubor: %1</translation>
+    </message>
+    <message>
+        <source>Default: %1</source>
+        <translation>Výchozí: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n change(s) since the module was read</source>
+        <translation>
+            <numerusform>%n změna od načtení modulu</numerusform>
+            <numerusform>%n změny od načtení modulu</numerusform>
+            <numerusform>%n změn od načtení modulu</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n change(s) since %1 was loaded</source>
+        <translation>
+            <numerusform>%n změna od načtení %1</numerusform>
+            <numerusform>%n změny od načtení %1</numerusform>
+            <numerusform>%n změn od načtení %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n change(s) from the defaults of %1</source>
+        <translation>
+            <numerusform>%n změna oproti výchozím hodnotám %1</numerusform>
+            <numerusform>%n změny oproti výchozím hodnotám %1</numerusform>
+            <numerusform>%n změn oproti výchozím hodnotám %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>ConvertDialog</name>
+    <message>
+        <source>kept</source>
+        <translation>ponecháno</translation>
+    </message>
+    <message>
+        <source>changed to fit</source>
+        <translation>upraveno, aby se vešlo</translation>
+    </message>
+    <message>
+        <source>new, set to its default</source>
+        <translation>nové, nastaveno na výchozí hodnotu</translation>
+    </message>
+    <message>
+        <source>dropped</source>
+        <translation>vypuštěno</translation>
+    </message>
+    <message>
+        <source>(secret)</source>
+        <translation>(tajné)</translation>
+    </message>
+    <message>
+        <source>Convert</source>
+        <translation>Převést</translation>
+    </message>
+    <message>
+        <source>Convert to version</source>
+        <translation>Převést na verzi</translation>
+    </message>
+    <message>
+        <source>All settings</source>
+        <translation>Všechna nastavení</translation>
+    </message>
+    <message>
+        <source>Setting</source>
+        <translation>Nastavení</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>Výsledek</translation>
+    </message>
+    <message>
+        <source>Old value</source>
+        <translation>Stará hodnota</translation>
+    </message>
+    <message>
+        <source>New value</source>
+        <translation>Nová hodnota</translation>
+    </message>
+    <message>
+        <source>From version %1 to version</source>
+        <translation>Z verze %1 na verzi</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>Zobrazit</translation>
+    </message>
+    <message>
+        <source>Ostrel could not be started: %1. Reinstall Telvor.</source>
+        <translation>Ostrel nelze spustit: %1. Přeinstalujte Telvor.</translation>
+    </message>
+    <message>
+        <source>Ostrel lists no other EEPROM version with definition files. Reinstall Telvor.</source>
+        <translation>Ostrel neuvádí žádnou jinou verzi EEPROM s definičními soubory. Přeinstalujte Telvor.</translation>
+    </message>
+    <message>
+        <source>Cannot write the configuration for the conversion: %1. Check the temporary folder.</source>
+        <translation>Nelze zapsat konfiguraci pro převod: %1. Zkontrolujte dočasnou složku.</translation>
+    </message>
+    <message>
+        <source>Converting to version %1...</source>
+        <translation>Převod na verzi %1...</translation>
+    </message>
+    <message>
+        <source>Ostrel cannot convert the configuration to version %1. Correct what it names, then choose the version again.</source>
+        <translation>Ostrel nemůže převést konfiguraci na verzi %1. Opravte, co uvádí, a vyberte verzi znovu.</translation>
+    </message>
+    <message>
+        <source>%1 kept, %2 changed to fit, %3 new, %4 dropped. &quot;Convert&quot; changes the form; undo takes it back.</source>
+        <translation>Ponecháno %1, upraveno %2, nových %3, vypuštěno %4. &quot;Převést&quot; změní formulář; vrácení akce změnu zruší.</translation>
+    </message>
+</context>
+<context>
     <name>DisplayMessage</name>
     <message>
         <source>Delete</source>
@@ -10,6 +159,64 @@
     <message>
         <source>Details</source>
         <translation>Podrobnosti</translation>
+    </message>
+</context>
+<context>
+    <name>EditActions</name>
+    <message>
+        <source>Revert field</source>
+        <translation>Vrátit pole</translation>
+    </message>
+    <message>
+        <source>Revert tab</source>
+        <translation>Vrátit záložku</translation>
+    </message>
+    <message>
+        <source>Revert everything</source>
+        <translation>Vrátit vše</translation>
+    </message>
+    <message>
+        <source>Undo %1</source>
+        <translation>Zpět: %1</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Zpět</translation>
+    </message>
+    <message>
+        <source>Redo %1</source>
+        <translation>Znovu: %1</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Znovu</translation>
+    </message>
+    <message>
+        <source>Revert %1</source>
+        <translation>Vrátit %1</translation>
+    </message>
+    <message>
+        <source>Revert tab %1</source>
+        <translation>Vrátit záložku %1</translation>
+    </message>
+</context>
+<context>
+    <name>FieldSearch</name>
+    <message>
+        <source>Search results</source>
+        <translation>Výsledky hledání</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1 · %2 (%3)</source>
+        <translation>%1 · %2 (%3)</translation>
+    </message>
+    <message>
+        <source>No field matches &quot;%1&quot;.</source>
+        <translation>Hledanému &quot;%1&quot; neodpovídá žádné pole.</translation>
     </message>
 </context>
 <context>
@@ -33,6 +240,37 @@
     <message>
         <source>AI%1</source>
         <translation>AI%1</translation>
+    </message>
+</context>
+<context>
+    <name>LinkHealth</name>
+    <message>
+        <source>Last successful poll at %1.</source>
+        <translation>Poslední úspěšné dotazování v %1.</translation>
+    </message>
+    <message>
+        <source>Waiting for the module&apos;s first answer.</source>
+        <translation>Čeká se na první odpověď modulu.</translation>
+    </message>
+    <message>
+        <source>Check the module&apos;s power and cable.</source>
+        <translation>Zkontrolujte napájení a kabel modulu.</translation>
+    </message>
+    <message numerus="yes">
+        <source>The module has not answered %n poll(s); none has succeeded yet.</source>
+        <translation>
+            <numerusform>Modul neodpověděl na %n dotaz; žádný zatím neuspěl.</numerusform>
+            <numerusform>Modul neodpověděl na %n dotazy; žádný zatím neuspěl.</numerusform>
+            <numerusform>Modul neodpověděl na %n dotazů; žádný zatím neuspěl.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The module has not answered the last %n poll(s); last successful poll at %1.</source>
+        <translation>
+            <numerusform>Modul neodpověděl na poslední %n dotaz; poslední úspěšný byl v %1.</numerusform>
+            <numerusform>Modul neodpověděl na poslední %n dotazy; poslední úspěšný byl v %1.</numerusform>
+            <numerusform>Modul neodpověděl na posledních %n dotazů; poslední úspěšný byl v %1.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -66,6 +304,338 @@
     <message>
         <source>now</source>
         <translation>nyní</translation>
+    </message>
+</context>
+<context>
+    <name>VersionChoice</name>
+    <message>
+        <source>New configuration</source>
+        <translation>Nová konfigurace</translation>
+    </message>
+    <message>
+        <source>EEPROM version</source>
+        <translation>Verze EEPROM</translation>
+    </message>
+</context>
+<context>
+    <name>frmCompare</name>
+    <message>
+        <source>The module did not answer in time. Check the connection and try again.</source>
+        <translation>Modul neodpověděl včas. Zkontrolujte spojení a zkuste to znovu.</translation>
+    </message>
+    <message>
+        <source>Ostrel cannot decode the module&apos;s configuration, so nothing was written.</source>
+        <translation>Ostrel nemůže dekódovat konfiguraci modulu, proto nebylo nic zapsáno.</translation>
+    </message>
+    <message>
+        <source>Ostrel refused the merged configuration, so nothing was written.</source>
+        <translation>Ostrel odmítl sloučenou konfiguraci, proto nebylo nic zapsáno.</translation>
+    </message>
+    <message>
+        <source>Cannot write the working file %1: %2. Check the working folder.</source>
+        <translation>Nelze zapsat pracovní soubor %1: %2. Zkontrolujte pracovní složku.</translation>
+    </message>
+    <message>
+        <source>Cannot read the encoded configuration %1: %2</source>
+        <translation>Nelze přečíst zakódovanou konfiguraci %1: %2</translation>
+    </message>
+    <message>
+        <source>Backup of the module kept in %1</source>
+        <translation>Záloha modulu je uložena v %1</translation>
+    </message>
+    <message>
+        <source>The module&apos;s current configuration could not be kept as a backup: %1.
+Write the chosen settings without a backup?</source>
+        <translation>Aktuální konfiguraci modulu nelze zálohovat: %1.
+Zapsat vybraná nastavení bez zálohy?</translation>
+    </message>
+    <message>
+        <source>the module&apos;s configuration could not be read</source>
+        <translation>konfiguraci modulu nelze přečíst</translation>
+    </message>
+    <message>
+        <source>Compare configurations</source>
+        <translation>Porovnat konfigurace</translation>
+    </message>
+    <message>
+        <source>Left:</source>
+        <translation>Vlevo:</translation>
+    </message>
+    <message>
+        <source>Right:</source>
+        <translation>Vpravo:</translation>
+    </message>
+    <message>
+        <source>The form</source>
+        <translation>Formulář</translation>
+    </message>
+    <message>
+        <source>The module (read now)</source>
+        <translation>Modul (načíst nyní)</translation>
+    </message>
+    <message>
+        <source>A file</source>
+        <translation>Soubor</translation>
+    </message>
+    <message>
+        <source>Browse…</source>
+        <translation>Procházet…</translation>
+    </message>
+    <message>
+        <source>An image (.qim) or a configuration text</source>
+        <translation>Obraz (.qim) nebo konfigurační text</translation>
+    </message>
+    <message>
+        <source>Compare</source>
+        <translation>Porovnat</translation>
+    </message>
+    <message>
+        <source>Differences only</source>
+        <translation>Jen rozdíly</translation>
+    </message>
+    <message>
+        <source>All settings</source>
+        <translation>Všechna nastavení</translation>
+    </message>
+    <message>
+        <source>Show secrets</source>
+        <translation>Zobrazit tajné údaje</translation>
+    </message>
+    <message>
+        <source>Passwords, the PIN, phone numbers, the operator and the APN are masked until shown.</source>
+        <translation>Hesla, PIN, telefonní čísla, operátor a APN jsou skryty, dokud je nezobrazíte.</translation>
+    </message>
+    <message>
+        <source>Apply to the form</source>
+        <translation>Použít ve formuláři</translation>
+    </message>
+    <message>
+        <source>The ticked settings of the other side become the form&apos;s values, as one step to undo.</source>
+        <translation>Zaškrtnutá nastavení druhé strany se stanou hodnotami formuláře, jako jeden krok, který lze vrátit.</translation>
+    </message>
+    <message>
+        <source>Apply to the module</source>
+        <translation>Použít v modulu</translation>
+    </message>
+    <message>
+        <source>The ticked settings of the other side are written into the module&apos;s current configuration: a backup first, then the write and the read-back check.</source>
+        <translation>Zaškrtnutá nastavení druhé strany se zapíší do aktuální konfigurace modulu: nejprve záloha, potom zápis a kontrola zpětným čtením.</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Zavřít</translation>
+    </message>
+    <message>
+        <source>Setting</source>
+        <translation>Nastavení</translation>
+    </message>
+    <message>
+        <source>Key</source>
+        <translation>Klíč</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>Vlevo</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Vpravo</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Stav</translation>
+    </message>
+    <message>
+        <source>Tick every shown row of this tab</source>
+        <translation>Zaškrtnout všechny zobrazené řádky této záložky</translation>
+    </message>
+    <message>
+        <source>Wait until the module has answered, then close.</source>
+        <translation>Počkejte, až modul odpoví, a pak zavřete.</translation>
+    </message>
+    <message>
+        <source>Choose a configuration to compare</source>
+        <translation>Vyberte konfiguraci k porovnání</translation>
+    </message>
+    <message>
+        <source>EEPROM images (*.qim);;Configuration texts (*.txt *.cfg);;All files (*)</source>
+        <translation>Obrazy EEPROM (*.qim);;Konfigurační texty (*.txt *.cfg);;Všechny soubory (*)</translation>
+    </message>
+    <message>
+        <source>No module is connected. Connect to the module from the main window first.</source>
+        <translation>Není připojen žádný modul. Nejprve se k modulu připojte z hlavního okna.</translation>
+    </message>
+    <message>
+        <source>The editor is still working with the module. Wait until it has finished.</source>
+        <translation>Editor ještě pracuje s modulem. Počkejte, až skončí.</translation>
+    </message>
+    <message>
+        <source>Choose the file to compare, or another source.</source>
+        <translation>Vyberte soubor k porovnání nebo jiný zdroj.</translation>
+    </message>
+    <message>
+        <source>Comparing…</source>
+        <translation>Porovnává se…</translation>
+    </message>
+    <message>
+        <source>The module&apos;s configuration could not be read.</source>
+        <translation>Konfiguraci modulu nelze přečíst.</translation>
+    </message>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>nelze přečíst %1: %2</translation>
+    </message>
+    <message>
+        <source>the form</source>
+        <translation>formulář</translation>
+    </message>
+    <message>
+        <source>the module</source>
+        <translation>modul</translation>
+    </message>
+    <message>
+        <source>Ostrel cannot read %1, so it cannot be compared.</source>
+        <translation>Ostrel nemůže přečíst %1, proto jej nelze porovnat.</translation>
+    </message>
+    <message>
+        <source>Nothing compared.</source>
+        <translation>Nic nebylo porovnáno.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n setting(s) differ.</source>
+        <translation>
+            <numerusform>Liší se %n nastavení.</numerusform>
+            <numerusform>Liší se %n nastavení.</numerusform>
+            <numerusform>Liší se %n nastavení.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The versions differ: %1 and %2.</source>
+        <translation>Verze se liší: %1 a %2.</translation>
+    </message>
+    <message>
+        <source>same</source>
+        <translation>stejné</translation>
+    </message>
+    <message>
+        <source>differs</source>
+        <translation>liší se</translation>
+    </message>
+    <message>
+        <source>only left</source>
+        <translation>jen vlevo</translation>
+    </message>
+    <message>
+        <source>only right</source>
+        <translation>jen vpravo</translation>
+    </message>
+    <message>
+        <source>Other settings</source>
+        <translation>Ostatní nastavení</translation>
+    </message>
+    <message>
+        <source>(none)</source>
+        <translation>(žádné)</translation>
+    </message>
+    <message>
+        <source>The module</source>
+        <translation>Modul</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>neznámý</translation>
+    </message>
+    <message>
+        <source>%1: station %2, model %3, version %4, read %5</source>
+        <translation>%1: stanice %2, model %3, verze %4, načteno %5</translation>
+    </message>
+    <message>
+        <source>No ticked setting can be applied to the form.</source>
+        <translation>Žádné zaškrtnuté nastavení nelze použít ve formuláři.</translation>
+    </message>
+    <message>
+        <source>Apply compared settings</source>
+        <translation>Použití porovnaných nastavení</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n setting(s) applied to the form.</source>
+        <translation>
+            <numerusform>Ve formuláři použito %n nastavení.</numerusform>
+            <numerusform>Ve formuláři použita %n nastavení.</numerusform>
+            <numerusform>Ve formuláři použito %n nastavení.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n ticked setting(s) are not part of the form&apos;s version.</source>
+        <translation>
+            <numerusform>%n zaškrtnuté nastavení nepatří do verze formuláře.</numerusform>
+            <numerusform>%n zaškrtnutá nastavení nepatří do verze formuláře.</numerusform>
+            <numerusform>%n zaškrtnutých nastavení nepatří do verze formuláře.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>No setting is ticked.</source>
+        <translation>Není zaškrtnuto žádné nastavení.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Write %n ticked setting(s) into the module? The module&apos;s other settings stay as they are; its current configuration is kept as a backup first.</source>
+        <translation>
+            <numerusform>Zapsat %n zaškrtnuté nastavení do modulu? Ostatní nastavení modulu zůstanou, jak jsou; jeho aktuální konfigurace se nejprve zálohuje.</numerusform>
+            <numerusform>Zapsat %n zaškrtnutá nastavení do modulu? Ostatní nastavení modulu zůstanou, jak jsou; jeho aktuální konfigurace se nejprve zálohuje.</numerusform>
+            <numerusform>Zapsat %n zaškrtnutých nastavení do modulu? Ostatní nastavení modulu zůstanou, jak jsou; jeho aktuální konfigurace se nejprve zálohuje.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Reading the module&apos;s current configuration…</source>
+        <translation>Čte se aktuální konfigurace modulu…</translation>
+    </message>
+    <message>
+        <source>The module&apos;s configuration could not be read; nothing was written.</source>
+        <translation>Konfiguraci modulu nelze přečíst; nic nebylo zapsáno.</translation>
+    </message>
+    <message>
+        <source>Writing the chosen settings into the module…</source>
+        <translation>Vybraná nastavení se zapisují do modulu…</translation>
+    </message>
+    <message>
+        <source>No backup was kept.</source>
+        <translation>Žádná záloha nebyla uložena.</translation>
+    </message>
+    <message>
+        <source>The module&apos;s previous configuration is in %1.</source>
+        <translation>Předchozí konfigurace modulu je v %1.</translation>
+    </message>
+    <message>
+        <source>Nothing was written.</source>
+        <translation>Nic nebylo zapsáno.</translation>
+    </message>
+    <message>
+        <source>The chosen settings were written and verified.</source>
+        <translation>Vybraná nastavení byla zapsána a ověřena.</translation>
+    </message>
+    <message>
+        <source>Written, but not verified.</source>
+        <translation>Zapsáno, ale neověřeno.</translation>
+    </message>
+    <message>
+        <source>The settings were written, but the module did not send its configuration back. Compare again to check what it holds.</source>
+        <translation>Nastavení byla zapsána, ale modul neposlal svou konfiguraci zpět. Porovnejte znovu a zkontrolujte, co obsahuje.</translation>
+    </message>
+    <message>
+        <source>Written, but the module holds a different configuration.</source>
+        <translation>Zapsáno, ale modul obsahuje jinou konfiguraci.</translation>
+    </message>
+    <message numerus="yes">
+        <source>The module&apos;s configuration differs from the one written: %n byte(s) differ.</source>
+        <translation>
+            <numerusform>Konfigurace modulu se liší od zapsané: liší se %n bajt.</numerusform>
+            <numerusform>Konfigurace modulu se liší od zapsané: liší se %n bajty.</numerusform>
+            <numerusform>Konfigurace modulu se liší od zapsané: liší se %n bajtů.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Settings whose values differ: %1.</source>
+        <translation>Nastavení, jejichž hodnoty se liší: %1.</translation>
     </message>
 </context>
 <context>
@@ -451,6 +1021,14 @@
     <message>
         <source>Working folder: %1</source>
         <translation>Pracovní složka: %1</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Zobrazit</translation>
+    </message>
+    <message>
+        <source>&amp;Traffic log</source>
+        <translation>&amp;Záznam komunikace</translation>
     </message>
 </context>
 <context>
@@ -1214,6 +1792,62 @@ Přesto zapsat novou konfiguraci? Předchozí konfigurace modulu se tím ztratí
         <source>The module is still being read or written. The editor closes when that has finished and shows its result.</source>
         <translation>Modul se stále čte nebo zapisuje. Editor se zavře, až operace skončí, a ukáže její výsledek.</translation>
     </message>
+    <message>
+        <source>Compare…</source>
+        <translation>Porovnat…</translation>
+    </message>
+    <message>
+        <source>New…</source>
+        <translation>Nová…</translation>
+    </message>
+    <message>
+        <source>Convert to version…</source>
+        <translation>Převést na verzi…</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Úpravy</translation>
+    </message>
+    <message>
+        <source>Show changed only</source>
+        <translation>Jen změněné</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Hledat</translation>
+    </message>
+    <message>
+        <source>Search (Ctrl+F)</source>
+        <translation>Hledat (Ctrl+F)</translation>
+    </message>
+    <message>
+        <source>Ostrel cannot give the defaults of EEPROM version %1; the form is unchanged. Reinstall Telvor.</source>
+        <translation>Ostrel nemůže poskytnout výchozí hodnoty verze EEPROM %1; formulář se nezměnil. Přeinstalujte Telvor.</translation>
+    </message>
+    <message>
+        <source>New configuration %1</source>
+        <translation>Nová konfigurace %1</translation>
+    </message>
+    <message>
+        <source>Convert to %1</source>
+        <translation>Převod na %1</translation>
+    </message>
+    <message>
+        <source>Another EEPROM version</source>
+        <translation>Jiná verze EEPROM</translation>
+    </message>
+    <message>
+        <source>The form holds a configuration of EEPROM version %1, but the module uses version %2. Convert the form to version %2 first? Nothing is written now; check the converted form, then write again.</source>
+        <translation>Formulář obsahuje konfiguraci verze EEPROM %1, ale modul používá verzi %2. Převést nejprve formulář na verzi %2? Nyní se nic nezapíše; zkontrolujte převedený formulář a pak zapište znovu.</translation>
+    </message>
+    <message>
+        <source>The form holds changes since the last read, load or save. Save them before the editor closes?</source>
+        <translation>Formulář obsahuje změny od posledního načtení nebo uložení. Uložit je, než se editor zavře?</translation>
+    </message>
+    <message>
+        <source>The form holds changes since the last read, load or save, and the read replaces them. Save them first?</source>
+        <translation>Formulář obsahuje změny od posledního načtení nebo uložení a čtení je nahradí. Uložit je nejprve?</translation>
+    </message>
 </context>
 <context>
     <name>frmSettings</name>
@@ -1309,6 +1943,26 @@ Přesto zapsat novou konfiguraci? Předchozí konfigurace modulu se tím ztratí
         <source>Passwords cannot be remembered on this desktop: no credential store answers. Telvor asks for the password at each login.</source>
         <translation>Na této pracovní ploše nelze hesla uložit: žádné úložiště hesel neodpovídá. Telvor se na heslo zeptá při každém přihlášení.</translation>
     </message>
+    <message>
+        <source>No serial port was found. Type the device&apos;s path, for example /dev/ttyUSB0.</source>
+        <translation>Nebyl nalezen žádný sériový port. Zadejte cestu k zařízení, například /dev/ttyUSB0.</translation>
+    </message>
+    <message>
+        <source>Choose a serial port or type the device&apos;s path.</source>
+        <translation>Vyberte sériový port nebo zadejte cestu k zařízení.</translation>
+    </message>
+    <message>
+        <source>Not among the serial ports found now; Telvor will still try to open it.</source>
+        <translation>Není mezi nyní nalezenými sériovými porty; Telvor se jej přesto pokusí otevřít.</translation>
+    </message>
+    <message>
+        <source>No description from the system.</source>
+        <translation>Systém neposkytl žádný popis.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is neither an IP address nor a host name, so Telvor will not be able to connect to it. Remove the node and add it again with the right address.</source>
+        <translation>&quot;%1&quot; není IP adresa ani název hostitele, Telvor se k němu nebude moci připojit. Odeberte uzel a přidejte jej znovu se správnou adresou.</translation>
+    </message>
 </context>
 <context>
     <name>frmSimulation</name>
@@ -1367,6 +2021,57 @@ Přesto zapsat novou konfiguraci? Předchozí konfigurace modulu se tím ztratí
     <message>
         <source>Delete</source>
         <translation>Smazat</translation>
+    </message>
+</context>
+<context>
+    <name>frmTrafficLog</name>
+    <message>
+        <source>Traffic log</source>
+        <translation>Záznam komunikace</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pozastavit</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Vymazat</translation>
+    </message>
+    <message>
+        <source>Save...</source>
+        <translation>Uložit...</translation>
+    </message>
+    <message>
+        <source>Both directions</source>
+        <translation>Oba směry</translation>
+    </message>
+    <message>
+        <source>Sent</source>
+        <translation>Odeslané</translation>
+    </message>
+    <message>
+        <source>Received</source>
+        <translation>Přijaté</translation>
+    </message>
+    <message>
+        <source>All kinds</source>
+        <translation>Všechny druhy</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Hledat</translation>
+    </message>
+    <message>
+        <source>Save the traffic log</source>
+        <translation>Uložit záznam komunikace</translation>
+    </message>
+    <message>
+        <source>Traffic logs (*.trace);;All files (*)</source>
+        <translation>Záznamy komunikace (*.trace);;Všechny soubory (*)</translation>
+    </message>
+    <message>
+        <source>The traffic log could not be saved to %1. Choose another folder.</source>
+        <translation>Záznam komunikace nelze uložit do %1. Vyberte jinou složku.</translation>
     </message>
 </context>
 <context>
@@ -1482,6 +2187,13 @@ Přesto zapsat novou konfiguraci? Předchozí konfigurace modulu se tím ztratí
     <message>
         <source>Transfering data into EEPROM: 100%</source>
         <translation>Přenos dat do EEPROM: 100 %</translation>
+    </message>
+</context>
+<context>
+    <name>serialports</name>
+    <message>
+        <source>serial number %1</source>
+        <translation>sériové číslo %1</translation>
     </message>
 </context>
 <context>
