@@ -1,5 +1,6 @@
 #include "fleetImage.h"
 
+#include "configurationDiff.h"
 #include "programFiles.h"
 
 #include <QDir>
@@ -154,19 +155,12 @@ bool decode(const QByteArray& image, const QString& workDir, QList<configtext::S
 
 QStringList differences(const QList<configtext::Section>& current, const QList<configtext::Section>& wanted) {
     QStringList lines;
-    const auto line = [&lines](const QString& key, const QStringList& old, const QStringList& now) {
-        if (old == now || key == QLatin1String("version"))
-            return;
-        lines << (isSecret(key) ? QStringLiteral("%1: changes (secret, values not shown)").arg(key)
-                                : QStringLiteral("%1: %2 -> %3").arg(key, quoted(old), quoted(now)));
-    };
-    for (const configtext::Section& section : wanted) {
-        const configtext::Section* before = configtext::find(current, section.key);
-        line(section.key, before ? before->values : QStringList(), section.values);
+    for (const configurationDiff::Row& row : configurationDiff::compare(wanted, current)) {
+        if (row.left == row.right) // also a setting without values on one side only
+            continue;
+        lines << (isSecret(row.key) ? QStringLiteral("%1: changes (secret, values not shown)").arg(row.key)
+                                    : QStringLiteral("%1: %2 -> %3").arg(row.key, quoted(row.right), quoted(row.left)));
     }
-    for (const configtext::Section& section : current)
-        if (!configtext::find(wanted, section.key))
-            line(section.key, section.values, {});
     return lines;
 }
 
