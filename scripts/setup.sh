@@ -24,8 +24,10 @@ packages=(
   # desktop entry, the metadata, the manual pages and the package
   qt6-qpa-plugins at-spi2-core python3-pyatspi gir1.2-atspi-2.0 xdotool imagemagick
   desktop-file-utils appstream man-db lintian dpkg-dev
-  # real SMS tools that test the modem responder
-  gammu smstools
+  # real SMS tools that test the modem responder (python3-gammu drives one long session)
+  gammu smstools python3-gammu
+  # the printed configuration sheet is checked as text
+  poppler-utils
 )
 
 missing=()
