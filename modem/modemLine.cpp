@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -36,8 +37,6 @@ bool makeRaw(int fd, speed_t speed) {
 ModemLine::~ModemLine() {
     if (fd_ >= 0)
         close(fd_);
-    if (keptOpen_ >= 0)
-        close(keptOpen_);
 }
 
 bool ModemLine::openSerial(const std::string& device, int baud, std::string& error) {
@@ -67,17 +66,39 @@ bool ModemLine::openPty(std::string& error) {
         return false;
     }
     name_ = slave;
-    keptOpen_ = open(name_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (keptOpen_ < 0 || !makeRaw(keptOpen_, B0)) {
+    pty_ = true;
+    const int client = open(name_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    const bool raw = client >= 0 && makeRaw(client, B0);
+    if (!raw)
         error = failure("cannot set up " + name_);
+    if (client >= 0)
+        close(client);
+    if (!raw)
         return false;
-    }
     int flags = fcntl(fd_, F_GETFL);
     if (flags < 0 || fcntl(fd_, F_SETFL, flags | O_NONBLOCK) != 0 || fcntl(fd_, F_SETFD, FD_CLOEXEC) != 0) {
         error = failure("cannot set up the pseudo-terminal");
         return false;
     }
     return true;
+}
+
+bool ModemLine::clientGone() const {
+    pollfd line{fd_, 0, 0};
+    return pty_ && poll(&line, 1, 0) > 0 && (line.revents & POLLHUP);
+}
+
+void ModemLine::dropUnread() {
+    if (!pty_)
+        return;
+    // Replies written to the master wait in the client end's input, which only that end can
+    // flush; opening it for this is no client (its close leaves the hang-up in place).
+    const int client = open(name_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (client >= 0) {
+        tcflush(client, TCIOFLUSH);
+        close(client);
+    }
+    tcflush(fd_, TCIFLUSH);
 }
 
 } // namespace modem

@@ -15,16 +15,23 @@ public:
 
     // False with `error` set to a sentence saying what failed and what to do.
     bool openSerial(const std::string& device, int baud, std::string& error);
-    // The terminal is raw before this returns, and its other end stays open here: a client that
-    // closes it and opens it again finds the modem answering, with no hang-up in between.
+    // The terminal is raw before this returns (its settings outlive the clients). Its client end
+    // is not kept open here, so that the last client closing it reads as a hang-up (POLLHUP),
+    // which lasts until the next client opens it.
     bool openPty(std::string& error);
 
     int fd() const { return fd_; }
     const std::string& name() const { return name_; } // the device a client opens
+    bool isPty() const { return pty_; }
+    // True while no client has the pseudo-terminal open. Does not wait.
+    bool clientGone() const;
+    // What the pseudo-terminal holds for or from a client that is gone, dropped as a serial line
+    // drops it, so that the next client reads only the replies to its own commands.
+    void dropUnread();
 
 private:
     int fd_ = -1;
-    int keptOpen_ = -1; // the pseudo-terminal's client end
+    bool pty_ = false;
     std::string name_;
 };
 

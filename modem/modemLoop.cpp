@@ -37,6 +37,9 @@ extern "C" void onStopSignal(int) {
 constexpr std::size_t MaxPending = 64 * 1024;
 // One read at most: what it can add to the replies stays small beside MaxPending.
 constexpr std::size_t ReadChunk = 256;
+// While no client has the pseudo-terminal open, its hang-up cannot be waited on (poll reports it
+// at once, again and again): whether a client is back is asked this often instead.
+constexpr int ClientRecheckMs = 100;
 
 void complain(const std::string& text) {
     std::fprintf(stderr, "runo-modem: %s\n", text.c_str());
@@ -165,14 +168,29 @@ int runModem(const ModemOptions& options) {
     std::string input; // standard input not yet ended by a line feed
     bool inputOpen = true;
     char buffer[4096];
+    // A pseudo-terminal has a client only while one holds it open; a serial line always has one.
+    bool clientThere = !line.isPty();
+    bool clientLeft = false; // the greeting waits for the first client, nothing for later ones
     auto takeInput = [&](std::string text) {
         takeInputLine(std::move(text), sim, notices);
         pending += responder.simChanged();
+        if (clientLeft && !clientThere)
+            pending.clear();
+    };
+    // The last client closed the pseudo-terminal: what it did not read is dropped, as a serial line
+    // drops it, instead of going to the next client.
+    auto hangUp = [&] {
+        clientThere = false;
+        clientLeft = true;
+        pending.clear();
+        line.dropUnread();
     };
 
     for (;;) {
+        if (!clientThere && !line.clientGone())
+            clientThere = true;
         // Write what the line takes now; the rest waits for POLLOUT.
-        while (!pending.empty()) {
+        while (clientThere && !pending.empty()) {
             ssize_t n = write(line.fd(), pending.data(), pending.size());
             if (n > 0) {
                 if (traffic)
@@ -192,10 +210,11 @@ int runModem(const ModemOptions& options) {
         const bool full = pending.size() >= MaxPending;
         pollfd fds[3] = {
             {signalPipe[0], POLLIN, 0},
-            {line.fd(), static_cast<short>((full ? 0 : POLLIN) | (pending.empty() ? 0 : POLLOUT)), 0},
+            {clientThere ? line.fd() : -1,
+             static_cast<short>((full ? 0 : POLLIN) | (pending.empty() ? 0 : POLLOUT)), 0},
             {inputOpen ? STDIN_FILENO : -1, POLLIN, 0},
         };
-        if (poll(fds, 3, -1) < 0) {
+        if (poll(fds, 3, clientThere ? -1 : ClientRecheckMs) < 0) {
             if (errno == EINTR)
                 continue;
             complain(std::string("waiting failed: ") + std::strerror(errno));
@@ -212,10 +231,14 @@ int runModem(const ModemOptions& options) {
                 pending += responder.feed(std::string_view(buffer, static_cast<std::size_t>(n)));
                 for (const ModemNotice& notice : responder.takeNotices())
                     notices.print(noticeJson(notice));
+            } else if (line.isPty() && (n == 0 || (n < 0 && errno == EIO))) {
+                hangUp(); // the client wrote its last bytes and closed
             } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
                 complain("reading from " + line.name() + " failed: " + std::strerror(errno));
                 return 1;
             }
+        } else if (line.isPty() && fds[1].revents & POLLHUP) {
+            hangUp();
         } else if (!full && fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) {
             complain(line.name() + " was closed; check the cable or the device");
             return 1;

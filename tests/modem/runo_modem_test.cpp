@@ -10,6 +10,7 @@
 #include <csignal>
 #include <filesystem>
 #include <poll.h>
+#include <thread>
 
 using modemtest::Deadline;
 using modemtest::LineClient;
@@ -142,6 +143,64 @@ TEST(RunoModem, clientComesBackAndFindsTheModemAnswering) {
     EXPECT_EQ(again.readUntil("OK\r\n"), "\r\n+CSQ: 25, 99\r\n\r\nOK\r\n");
     EXPECT_EQ(modem.stop(SIGTERM), 0);
 }
+
+// A client that writes and closes without reading leaves nothing for the next one: what it did
+// not read is dropped when it hangs up, as on a serial line, in either mode.
+struct UnreadCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::string firstWrites;  // several commands, never read
+    std::string modemTook;    // the notice that shows the modem read them
+    std::string secondWrites; // the next client's first command
+    std::string reply;        // all it may read
+};
+
+void PrintTo(const UnreadCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class UnreadReplies : public testing::TestWithParam<UnreadCase> {};
+
+TEST_P(UnreadReplies, areDroppedWhenTheClientCloses) {
+    const UnreadCase& row = GetParam();
+    ModemProcess modem(row.args);
+    std::string device = modem.device();
+    {
+        LineClient first(device);
+        ASSERT_TRUE(first.isOpen());
+        first.write(row.firstWrites);
+        ASSERT_TRUE(modem.waitForLine(row.modemTook));
+    }
+    // The modem takes the hang-up as it happens; the pause only lets it run before the next open.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    LineClient second(device);
+    ASSERT_TRUE(second.isOpen());
+    second.write(row.secondWrites);
+    EXPECT_EQ(testsupport::hex(second.readUntil("OK\r\n")), testsupport::hex(row.reply));
+    EXPECT_EQ(testsupport::hex(second.readFor(300)), "");
+    EXPECT_EQ(modem.stop(SIGTERM), 0);
+    EXPECT_EQ(modem.errors(), "");
+}
+
+const std::vector<UnreadCase> unreadCases = {
+    {"moduleReplies",
+     {"--pty", "--sim", "1=a"},
+     "AT+CSQ\rAT+CSQ\rAT+CSQ\rAT+CSQ\rAT+CMGD=0\r",
+     R"({"event":"deleted","slot":0})",
+     "ATE0\r",
+     "ATE0\r\r\nOK\r\n"},
+    {"standardReplies",
+     {"--pty", "--standard-replies", "--sim", "1=a"},
+     "AT+CSQ\rAT+CSQ\rAT+CSQ\rAT+CSQ\rAT+CMGD=1\r",
+     R"({"event":"deleted","slot":0})",
+     "ATE0\r",
+     "ATE0\r\r\nOK\r\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(RunoModem, UnreadReplies, testing::ValuesIn(unreadCases),
+                         [](const testing::TestParamInfo<UnreadCase>& row) {
+                             return std::string(row.param.name);
+                         });
 
 // One notice per line, in the order the module caused them, with JSON escapes.
 TEST(RunoModem, noticesAsJsonLines) {
