@@ -154,8 +154,10 @@ void frmSimulation::removeDisplayMsg(DisplayMessage* box) {
 
 void frmSimulation::addMessageToSIM(QString text, QString phone) {
     const int slot = shared.sim.putFirstFree(phone.toStdString(), text.toStdString());
-    if (slot >= 0)
+    if (slot >= 0) {
         showSlot(slot);
+        emit messageStored(slot);
+    }
 }
 
 void frmSimulation::removeMessageFromSIM(int slot) {

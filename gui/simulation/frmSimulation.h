@@ -53,6 +53,10 @@ public:
 
     bool event(QEvent* e) override;
 
+signals:
+    // The user put a message on the SIM (slot 0 to 9); the worker announces it to the module.
+    void messageStored(int slot);
+
 public slots:
     void setCommInfo();
     void setCommParam(QIODevice* device);

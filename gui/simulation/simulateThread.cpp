@@ -76,6 +76,14 @@ void simulateThread::run() {
         }
     });
 
+    // A message the user puts on the SIM is announced ("+CMTI") when the module asked for it with
+    // +CNMI. The announcer lives in this thread and ends with it, taking any call still queued.
+    QObject announcer;
+    QObject::connect(window, &frmSimulation::messageStored, &announcer, [&] {
+        responder.setStandardReplies(shared.standardReplies);
+        send(responder.simChanged());
+    });
+
     if (auto* serial = qobject_cast<QSerialPort*>(port)) {
         connections << QObject::connect(serial, &QSerialPort::errorOccurred, serial, [&, serial](QSerialPort::SerialPortError error) {
             // Pseudo-terminals refuse the modem-control lines; that is no fault of the line.

@@ -76,6 +76,8 @@ private slots:
     void conversation();
     void simSlotsOverTheLine();
     void standardRepliesFromTheWindow();
+    void storedMessageAnnounced_data();
+    void storedMessageAnnounced();
     void stops_data();
     void stops();
     void lostLineIsShown();
@@ -175,6 +177,40 @@ void tst_simulationthread::standardRepliesFromTheWindow() {
     QCOMPARE(sim.module.exchange("AT+CPIN?\r", Ok), QByteArray("AT+CPIN?\r\r\n+CPIN: READY\r\n") + Ok);
     sim.window.findChild<QCheckBox*>("chkStandardReplies")->setChecked(false);
     QCOMPARE(sim.module.exchange("AT+CPIN?\r", "READY\r\n"), QByteArray("AT+CPIN?\r\r\n+CPIN: READY\r\n"));
+}
+
+void tst_simulationthread::storedMessageAnnounced_data() {
+    QTest::addColumn<bool>("standard");
+    QTest::addColumn<QList<QByteArray>>("settings"); // sent before the user stores two messages
+    QTest::addColumn<QByteArray>("announced");       // what the module gets then, before the next reply
+
+    const QByteArray ask = "AT+CNMI=2,1,0,0,0\r";
+    QTest::newRow("asked for") << true << QList<QByteArray>{ask}
+                               << QByteArray("\r\n+CMTI: \"SM\",1\r\n\r\n+CMTI: \"SM\",2\r\n");
+    QTest::newRow("asked for, then not")
+        << true << QList<QByteArray>{ask, "AT+CNMI=0,0,0,0,0\r"} << QByteArray();
+    QTest::newRow("kept in the modem") << true << QList<QByteArray>{"AT+CNMI=2,0,0,0,0\r"} << QByteArray();
+    QTest::newRow("never asked") << true << QList<QByteArray>{} << QByteArray();
+    QTest::newRow("module's own replies") << false << QList<QByteArray>{ask} << QByteArray();
+}
+
+// A message the user puts on the SIM while the module is connected is announced as it asked.
+void tst_simulationthread::storedMessageAnnounced() {
+    QFETCH(bool, standard);
+    QFETCH(QList<QByteArray>, settings);
+    QFETCH(QByteArray, announced);
+    Simulation sim;
+    QVERIFY2(sim.start(), qPrintable(sim.failure));
+    sim.module.take();
+    sim.window.findChild<QCheckBox*>("chkStandardReplies")->setChecked(standard);
+    QCOMPARE(sim.module.exchange("ATE0\r", Ok), QByteArray("ATE0\r") + Ok);
+    for (const QByteArray& setting : settings)
+        QCOMPARE(sim.module.exchange(setting, Ok), Ok);
+
+    sim.window.addMessageToSIM("first", "+420111");
+    sim.window.addMessageToSIM("second", "+420222");
+    // Whatever the worker announces goes out before its reply to a command sent afterwards.
+    QCOMPARE(sim.module.exchange("AT\r", Ok), announced + Ok);
 }
 
 void tst_simulationthread::stops_data() {
