@@ -10,6 +10,7 @@
 #include "translation.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
@@ -66,6 +67,7 @@ private slots:
     void compareSheet();
     void failedWriteIsReported();
     void printWithoutPrinter();
+    void screenshots();
 
 private:
     bool readImage(const QString& text);
@@ -212,6 +214,34 @@ void tst_sheet::printWithoutPrinter() {
     QCOMPARE(boxes->boxTexts(),
              QStringList{"No printer is set up on this computer. Use \"Export sheet…\" to make "
                          "a PDF and print it elsewhere."});
+}
+
+// Pictures of the new entries for a person to look at, when SHEET_SHOTS names a folder and the
+// test runs on a real display.
+void tst_sheet::screenshots() {
+    const QString folder = qEnvironmentVariable("SHEET_SHOTS");
+    if (folder.isEmpty())
+        QSKIP("SHEET_SHOTS is not set");
+    const auto shoot = [&](const QString& name) {
+        QTest::qWait(400);
+        QProcess::execute("import", {"-window", "root", folder + "/" + name});
+    };
+    QVERIFY(readImage("pump.txt"));
+    editor->move(0, 0);
+    auto* file = editor->findChild<QMenu*>("fileMenu");
+    file->popup(editor->mapToGlobal(QPoint(10, 25)));
+    shoot("editor-file-menu.png");
+    file->close();
+    editor->findChild<QAction*>("fileCompareAction")->trigger();
+    auto* window = editor->findChild<frmCompare*>();
+    QVERIFY(window);
+    window->move(0, 0);
+    window->resize(1000, 740);
+    window->setSource(frmCompare::Left, frmCompare::SourceKind::File, work->path("pump.txt"));
+    window->setSource(frmCompare::Right, frmCompare::SourceKind::File, work->path("changed.txt"));
+    QSignalSpy done(window, &frmCompare::compared);
+    QVERIFY(window->compare() && done.wait(WaitMs));
+    shoot("compare-sheet-buttons.png");
 }
 
 QTEST_MAIN(tst_sheet)
