@@ -18,7 +18,9 @@ std::optional<QString> exportSheet(QWidget* parent, const ConfigurationSheet& sh
     if (!chosen || chosen->isEmpty())
         return std::nullopt;
     QString path = *chosen;
-    if (QFileInfo(path).suffix().isEmpty())
+    // Anything but an HTML name is a PDF, and is named so.
+    if (ConfigurationSheet::formatOf(path) == ConfigurationSheet::Format::Pdf &&
+        QFileInfo(path).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) != 0)
         path += QLatin1String(".pdf");
     if (const std::optional<QString> reason = sheet.write(path)) {
         messages::error(parent,

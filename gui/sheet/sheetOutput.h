@@ -9,8 +9,8 @@ class QWidget;
 
 namespace sheetOutput {
 
-// Asks for the file (PDF, or HTML by its suffix; no suffix gets ".pdf") and writes the sheet;
-// the file written, or nothing when cancelled or after an error box.
+// Asks for the file (HTML when it ends in .html or .htm, else a PDF, given ".pdf" if it lacks it)
+// and writes the sheet; the file written, or nothing when cancelled or after an error box.
 std::optional<QString> exportSheet(QWidget* parent, const ConfigurationSheet& sheet, const QString& name);
 
 // The print dialog, then the pages; false when cancelled, when no printer is set up or after an

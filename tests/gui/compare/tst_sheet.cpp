@@ -126,7 +126,7 @@ void tst_sheet::formSheet_data() {
                               QString("di_text_0_0 ") + Escaped};
     QTest::newRow("PDF") << "form.pdf" << false << english + QStringList{"Page 1 of", "Configuration sheet"};
     QTest::newRow("HTML") << "form.html" << false << english;
-    QTest::newRow("no suffix is PDF") << "form" << false << QStringList{"Page 1 of", "General"};
+    QTest::newRow("another suffix is PDF") << "form.2.2" << false << QStringList{"Page 1 of", "General"};
     // Only the captions the Czech translation already has: the sheet's own new texts are not
     // translated yet.
     QTest::newRow("PDF in Czech") << "form.pdf" << true
@@ -149,7 +149,8 @@ void tst_sheet::formSheet() {
         QCoreApplication::removeTranslator(&translator);
     QVERIFY(read);
     QCOMPARE(boxes->boxTexts(), QStringList());
-    const QString written = work->path(file.contains('.') ? file : file + ".pdf");
+    const QString written =
+        work->path(file.endsWith(".html") || file.endsWith(".pdf") ? file : file + ".pdf");
     QVERIFY2(QFileInfo::exists(written), qPrintable(written));
     const QString text = sheetText(written);
     QVERIFY(!text.isEmpty());
