@@ -17,6 +17,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QTranslator>
 #include <QtTest>
 
@@ -65,6 +66,7 @@ private slots:
     void formSheet_data();
     void formSheet();
     void compareSheet();
+    void formSheetOfModule();
     void failedWriteIsReported();
     void printWithoutPrinter();
     void screenshots();
@@ -194,6 +196,40 @@ void tst_sheet::compareSheet() {
     // Differences only, as the window's filter shows: an equal setting is left out.
     QVERIFY(!text.contains("di_timer_const_0"));
     QVERIFY(!text.contains("+420601000000"));
+}
+
+// The form read from runo-bench: the module's station, model and version in the header, the
+// module's own texts escaped like any value.
+void tst_sheet::formSheetOfModule() {
+    const QString image = work->path("bench.qim");
+    OstrelRun run;
+    QSignalSpy encoded(&run, &OstrelRun::finished);
+    QVERIFY(run.encode(work->path("pump.txt"), image) && encoded.wait(WaitMs) && run.succeeded());
+    BenchLink bench;
+    QVERIFY2(bench.open("serial", {"--image", image, "--model", "Runo <b>bench</b>"}, 1500),
+             qPrintable(bench.failure));
+    editor = std::make_unique<frmProject>();
+    bench.link->receiver = editor.get();
+    editor->show();
+    editor->setCommParam(bench.link->protocol, bench.link.get(), "Pump & 3", nullptr, QString(), 0);
+    auto* shown = editor->findChild<QTextEdit*>("teHW");
+    QVERIFY(QTest::qWaitFor([&] { return shown->toPlainText().startsWith("Model:"); }, WaitMs));
+    QVERIFY(
+        QTest::qWaitFor([&] { return editor->moduleSession().isIdle() && !editor->codecRunning(); }, WaitMs));
+    QSignalSpy handled(editor.get(), &frmProject::codecRunHandled);
+    editor->ReadEEPROM_runo();
+    QVERIFY(handled.wait(WaitMs) && handled.first().first().toBool());
+    QVERIFY(
+        QTest::qWaitFor([&] { return editor->moduleSession().isIdle() && !editor->codecRunning(); }, WaitMs));
+
+    boxes->answerFile(work->path("module.html"));
+    editor->findChild<QAction*>("fileExportSheetAction")->trigger();
+    editor.reset(); // before the link it points to
+    QCOMPARE(boxes->boxTexts(), QStringList());
+    const QByteArray html = fileBytes(work->path("module.html"));
+    for (const QByteArray expected : {"The form, read from the module", "<td>Pump &amp; 3</td>",
+                                      "<td>Runo &lt;b&gt;bench&lt;/b&gt;</td>", "<td>2.2</td>"})
+        QVERIFY2(html.contains(expected), expected.constData());
 }
 
 void tst_sheet::failedWriteIsReported() {
