@@ -84,7 +84,7 @@ QString ConfigurationSheet::html() const {
         if (tab.rows.isEmpty())
             continue;
         any = true;
-        out += cell("h2", tab.caption, QStringLiteral("style=\"margin-top: 14pt\"")) + QLatin1Char('\n');
+        out += cell("h2", tab.caption) + QLatin1Char('\n');
         out += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\">\n"
                               "<thead><tr>");
         // The same columns on every tab, whatever their texts' lengths.
@@ -105,7 +105,8 @@ QString ConfigurationSheet::html() const {
                 out += cell("td", row.status);
             out += QStringLiteral("</tr>\n");
         }
-        out += QStringLiteral("</tbody></table>\n");
+        // Room before the next tab's heading: the document's layout keeps no margin after a table.
+        out += QStringLiteral("</tbody></table>\n<p style=\"font-size: 6pt\">&nbsp;</p>\n");
     }
     if (!any)
         out += cell("p", tr("No setting to show."));
