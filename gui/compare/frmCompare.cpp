@@ -203,6 +203,14 @@ void frmCompare::buildWindow() {
     buttons->addWidget(toForm);
     buttons->addWidget(toModule);
     buttons->addStretch();
+    printButton = new QPushButton(this);
+    printButton->setObjectName(QStringLiteral("printSheet"));
+    connect(printButton, &QPushButton::clicked, this, &frmCompare::printSheet);
+    exportButton = new QPushButton(this);
+    exportButton->setObjectName(QStringLiteral("exportSheet"));
+    connect(exportButton, &QPushButton::clicked, this, &frmCompare::exportSheet);
+    buttons->addWidget(printButton);
+    buttons->addWidget(exportButton);
     buttons->addWidget(closeButton);
     top->addLayout(buttons);
     toForm->setEnabled(false);
@@ -234,6 +242,9 @@ void frmCompare::retranslate() {
     toModule->setToolTip(tr("The ticked settings of the other side are written into the module's current "
                             "configuration: a backup first, then the write and the read-back check."));
     closeButton->setText(tr("Close"));
+    printButton->setText(tr("Print…"));
+    exportButton->setText(tr("Export sheet…"));
+    exportButton->setToolTip(tr("The shown rows as a PDF or HTML sheet, secrets masked."));
     for (QTreeWidget* tree : tables)
         tree->setHeaderLabels({tr("Setting"), tr("Key"), tr("Left"), tr("Right"), tr("Status")});
     for (QCheckBox* tick : tabTicks)

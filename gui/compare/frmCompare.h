@@ -11,6 +11,7 @@
 #include "configurationDiff.h"
 #include "configurationModel.h"
 #include "moduleSession.h"
+#include "sheet/configurationSheet.h"
 
 #include <QDateTime>
 #include <QDialog>
@@ -59,6 +60,12 @@ public:
     void applyToForm();
     // The ticked rows merged into the module's current image and written; `applied` follows.
     bool applyToModule();
+
+    // The rows the filter shows, per tab, with both sides' sources; secrets masked
+    // (compareSheet.cpp).
+    ConfigurationSheet sheet() const;
+    void exportSheet();
+    void printSheet();
 
 signals:
     // The tables are filled, or the comparison failed (after a box).
@@ -109,6 +116,7 @@ private:
     void returnLink();
     void writeMerged(const QList<configtext::Section>& moduleSections);
     void showWritten(const WriteOutcome& outcome);
+    bool refuseEmptySheet();
 
     ConfigurationModel& model;
     ModuleSession& editorSession;
@@ -130,6 +138,8 @@ private:
     QPushButton* toForm = nullptr;
     QPushButton* toModule = nullptr;
     QPushButton* closeButton = nullptr;
+    QPushButton* printButton = nullptr;
+    QPushButton* exportButton = nullptr;
     QLabel* status = nullptr;
     std::array<QLabel*, 2> sideLabels{};
 };

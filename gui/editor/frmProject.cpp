@@ -6,6 +6,7 @@
 #include "editor/editActions.h"
 #include "editor/fieldSearch.h"
 #include "editor/myValidFloat.h"
+#include "editor/sheetExport.h"
 #include "editor/versionChoice.h"
 #include "messages.h"
 #include "programFiles.h"
@@ -143,6 +144,7 @@ void frmProject::buildMenu() {
         window->open();
     });
     compare->setObjectName(QStringLiteral("fileCompareAction"));
+    new SheetActions(*this, file);
     file->addSeparator();
     QAction* exit = file->addAction(tr("Exit"), this, &QWidget::close);
     exit->setObjectName(QStringLiteral("fileExitAction"));

@@ -192,7 +192,8 @@ void FrmProjectTest::tabsAndMenu() {
     QStringList items;
     for (QAction* action : file->actions())
         items << (action->isSeparator() ? "-" : action->text());
-    QCOMPARE(items, (QStringList{"New…", "Read", "Save as", "Convert to version…", "Compare…", "-", "Exit"}));
+    QCOMPARE(items, (QStringList{"New…", "Read", "Save as", "Convert to version…", "Compare…", "Export sheet…",
+                                 "Print…", "-", "Exit"}));
     for (QAction* action : file->actions())
         QVERIFY(action->shortcut().isEmpty());
     // The window keeps its designed size.
