@@ -41,7 +41,8 @@ QString shownModuleText(const QString& text) {
 
 bool isTransferStep(ModuleSession::Step step) {
     using Step = ModuleSession::Step;
-    return step == Step::Reading || step == Step::BackingUp || step == Step::Writing || step == Step::Verifying;
+    return step == Step::Reading || step == Step::BackingUp || step == Step::Writing ||
+           step == Step::Verifying;
 }
 
 QString relativeToWorkingDir(const QString& path) {
@@ -288,11 +289,13 @@ void frmProject::showWriteCancelled(const QString& backupPath) {
     QString status = tr("Writing the module was cancelled; the module may hold a partial image.");
     ui->teHW->setPlainText(status + backupLine(backupPath));
     if (handOver().protocol == ProtocolSerial)
-        status += QLatin1Char('\n') + tr("On a serial line the module waits for the rest of the image until its "
-                                          "own time-out; give it a moment before the next operation.");
-    if (backupPath.isEmpty()) {
-        messages::error(this, status + backupAdvice(backupPath) +
-                                  QLatin1Char('\n') + tr("Write a configuration again before using the module."));
+        status +=
+            QLatin1Char('\n') + tr("On a serial line the module waits for the rest of the image until its "
+                                   "own time-out; give it a moment before the next operation.");
+    // On a serial line the module is still waiting: a write now would be taken for the rest of the image.
+    if (backupPath.isEmpty() || handOver().protocol == ProtocolSerial) {
+        messages::error(this, status + backupAdvice(backupPath) + QLatin1Char('\n') +
+                                  tr("Write a configuration again before using the module."));
         return;
     }
     // Asked once the session is idle: only then can it write the backup.

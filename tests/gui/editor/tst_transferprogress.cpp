@@ -213,19 +213,26 @@ void tst_transferprogress::cancelRead() {
 }
 
 void tst_transferprogress::cancelWrite_data() {
-    QTest::addColumn<QMessageBox::StandardButton>("writeBack");
-    QTest::newRow("backup kept") << QMessageBox::No;
-    QTest::newRow("backup written back") << QMessageBox::Yes;
+    QTest::addColumn<QString>("transport");
+    QTest::addColumn<int>("block");
+    QTest::addColumn<QMessageBox::StandardButton>("writeBack"); // NoButton: not offered
+    QTest::newRow("tcp, backup kept") << "tcp" << 128 << QMessageBox::No;
+    QTest::newRow("tcp, backup written back") << "tcp" << 128 << QMessageBox::Yes;
+    QTest::newRow("serial, backup shown") << "serial" << 2 << QMessageBox::NoButton;
 }
 
 void tst_transferprogress::cancelWrite() {
+    QFETCH(QString, transport);
+    QFETCH(int, block);
     QFETCH(QMessageBox::StandardButton, writeBack);
-    QVERIFY(openEditor("tcp"));
+    // On a serial line nothing ends the module's receiving but its own time-out.
+    QVERIFY(openEditor(transport, {"--write-timeout", "500"}));
     QVERIFY(readModule());
-    const QString phone = field("phone0")->text();
+    const QByteArray before = imageVerify::padded(example, block);
     field("phone0")->setText("+420777000111");
-    boxes->answer(writeBack);
-    cancelAt(ModuleSession::Step::Writing, 256);
+    if (writeBack != QMessageBox::NoButton)
+        boxes->answer(writeBack);
+    cancelAt(ModuleSession::Step::Writing, 2 * block);
     QList<WriteOutcome> written;
     const QMetaObject::Connection results = connect(&session(), &ModuleSession::written, editor.get(),
                                                     [&](const WriteOutcome& outcome) { written << outcome; });
@@ -233,30 +240,33 @@ void tst_transferprogress::cancelWrite() {
     QVERIFY(settled());
     disconnect(results);
     QCOMPARE(written.size(), 1);
-    const WriteOutcome outcome = written.first();
-    QVERIFY(outcome.cancelled);
-    QVERIFY(outcome.partialImage);
+    QVERIFY(written[0].cancelled);
+    QVERIFY(written[0].partialImage);
     QTRY_COMPARE_WITH_TIMEOUT(boxes->boxes.size(), 1, WaitMs);
-    QCOMPARE(boxes->boxes[0].title, QStringLiteral("Writing cancelled"));
-    QVERIFY2(boxes->boxes[0].text.contains("the module may hold a partial image"),
-             qPrintable(boxes->boxes[0].text));
+    const messages::Box box = boxes->boxes[0];
+    QCOMPARE(box.kind,
+             writeBack == QMessageBox::NoButton ? messages::Kind::Critical : messages::Kind::Question);
+    QVERIFY2(box.text.contains("the module may hold a partial image"), qPrintable(box.text));
+    QTRY_VERIFY_WITH_TIMEOUT(bench->bench.reports().contains(transport == "tcp" ? "has a wrong CRC, stopped"
+                                                                                : "did not come, given up"),
+                             WaitMs);
+    QCOMPARE(imageVerify::padded(fileBytes(benchImage), block), before); // the bench keeps only a whole image
 
     // The backup named holds the module's image from before the write (writing it back keeps
     // one more, of what the module held then).
     const QStringList backups = QDir("backups").entryList(QDir::Files);
     QVERIFY(!backups.isEmpty());
     const auto named = std::find_if(backups.begin(), backups.end(), [&](const QString& name) {
-        return boxes->boxes[0].text.contains("backups/" + name);
+        return box.text.contains("backups/" + name);
     });
     QVERIFY(named != backups.end());
-    QCOMPARE(fileBytes("backups/" + *named), imageVerify::padded(example, 128));
-    QTRY_VERIFY_WITH_TIMEOUT(bench->bench.reports().contains("stopped"), WaitMs);
+    QCOMPARE(fileBytes("backups/" + *named), before);
 
     if (writeBack == QMessageBox::Yes) {
         // The backup goes back into the module and is checked there.
         QTRY_VERIFY_WITH_TIMEOUT(shown().startsWith("The configuration was written and verified."), WaitMs);
         QVERIFY(settled());
-        QCOMPARE(fileBytes(benchImage), imageVerify::padded(example, 128));
+        QCOMPARE(fileBytes(benchImage), before);
     } else {
         QVERIFY(shown().startsWith("Writing the module was cancelled; the module may hold a partial image."));
     }
@@ -267,7 +277,7 @@ void tst_transferprogress::cancelWrite() {
     QVERIFY(settled());
     QVERIFY2(shown().startsWith("The configuration was written and verified."), qPrintable(shown()));
     QCOMPARE(boxes->boxes.size(), 1);
-    QVERIFY(phone != "+420777000222");
+    QVERIFY(fileBytes(benchImage) != before);
 }
 
 void tst_transferprogress::timeLeft_data() {
