@@ -206,13 +206,14 @@ void BenchModule::receiveImage(Wire& wire, const Session& session, int words) {
     std::vector<std::uint8_t> image(size);
     for (std::size_t offset = 0, index = 1; offset < size; offset += block, ++index) {
         const std::span<std::uint8_t> bytes(image.data() + offset, block);
-        if (!wire.receive(bytes))
-            return;
+        std::array<std::uint8_t, 2> crc{};
+        if (!wire.receive(bytes, opts.writeTimeoutMs) ||
+            (session.tcp && !wire.receive(crc, opts.writeTimeoutMs))) {
+            std::fprintf(stderr, "runo-bench: write, block %zu did not come, given up\n", index);
+            return; // back to commands, or the peer has gone
+        }
         bool good = true;
         if (session.tcp) {
-            std::array<std::uint8_t, 2> crc;
-            if (!wire.receive(crc))
-                return;
             xteaDecipher(bytes, session.key);
             good = crc16(bytes.data(), std::uint16_t(block)) == (crc[0] | crc[1] << 8);
         }

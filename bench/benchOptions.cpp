@@ -49,6 +49,7 @@ EEPROM and live state (BYTE: decimal or 0x hexadecimal):
 
 Pacing:
   --byte-delay MS         wait MS milliseconds before every byte it sends
+  --write-timeout MS      give a write up when its next block does not come within MS milliseconds
 
 Faults:
   --short-salt N          send only the first N bytes of the salt, then nothing
@@ -173,6 +174,7 @@ BenchCommandLine parseBenchOptions(std::span<char* const> args, BenchOptions& op
         {"--status", number(0, 255, options.statusByte)},
         {"--outputs", number(0, 255, options.digitalOutputs)},
         {"--byte-delay", number(0, 60000, options.byteDelayMs)},
+        {"--write-timeout", number(1, 600000, options.writeTimeoutMs)},
         {"--short-salt", number(0, 7, options.shortSalt)},
         {"--silent-after", number(0, 1LL << 40, options.silentAfter)},
         {"--garbage", number(0, 65536, options.garbage)},

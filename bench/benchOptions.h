@@ -32,6 +32,9 @@ struct BenchOptions {
     bool demo = false; // the inputs change at every state request, analog ones as slow sines
 
     int byteDelayMs = 0; // pause before every byte sent
+    // A write whose next block does not arrive within this time is given up, as a module's own
+    // time-out does, and commands are taken again (0: it waits for ever).
+    int writeTimeoutMs = 0;
 
     // Faults.
     int shortSalt = -1;         // send only this many salt bytes (-1: all eight)

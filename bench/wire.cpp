@@ -5,11 +5,24 @@
 #include <chrono>
 #include <thread>
 
+#include <poll.h>
 #include <unistd.h>
 
 bool Wire::receive(std::span<std::uint8_t> bytes) {
+    return receive(bytes, 0);
+}
+
+bool Wire::receive(std::span<std::uint8_t> bytes, int timeoutMs) {
     std::size_t done = 0;
     while (done < bytes.size()) {
+        if (timeoutMs > 0) {
+            pollfd watched{fd, POLLIN, 0};
+            const int ready = ::poll(&watched, 1, timeoutMs);
+            if (ready < 0 && errno == EINTR)
+                continue;
+            if (ready <= 0)
+                return false;
+        }
         const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
         if (got > 0)
             done += std::size_t(got);

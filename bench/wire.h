@@ -15,6 +15,8 @@ public:
     // Waits for exactly bytes.size() bytes; false when the peer has gone.
     bool receive(std::span<std::uint8_t> bytes);
     bool receive(std::uint8_t& byte) { return receive(std::span(&byte, 1)); }
+    // As receive(), but false also when no byte comes for `timeoutMs` (0: no limit).
+    bool receive(std::span<std::uint8_t> bytes, int timeoutMs);
 
     void send(std::span<const std::uint8_t> bytes);
     void send(std::string_view text) {

@@ -52,6 +52,7 @@ void ModuleSession::setStep(Step next) {
 }
 
 void ModuleSession::finish() {
+    cancelRequested = false;
     setStep(Step::Idle);
     emit idle();
 }
@@ -60,9 +61,13 @@ void ModuleSession::finish() {
 // step's own result, so that it never replaces the result in a window.
 bool ModuleSession::event(QEvent* e) {
     switch (int(e->type())) {
-    case EventProgress:
-        emit linkProgress(static_cast<MyEvent*>(e)->text);
+    case EventProgress: {
+        const auto* notice = static_cast<MyEvent*>(e);
+        emit linkProgress(notice->text);
+        if (notice->done >= 0)
+            emit transferProgress(notice->done, notice->total);
         return true;
+    }
     case EventTimeout:
         emit linkTimedOut();
         return true;
@@ -107,15 +112,49 @@ bool ModuleSession::readModule() {
         finish();
         return false;
     }
+    const auto endCancelled = [this] {
+        QCoreApplication::sendPostedEvents(this, EventProgress);
+        finish();
+        emit readCancelled();
+        return false;
+    };
+    if (cancelRequested)
+        return endCancelled();
     setStep(Step::Reading);
     QFile buffer(workingfiles::bufferFile);
     if (given.link->readEEPROM(buffer, given.password) != 0) {
+        if (given.link->transferCancelled())
+            return endCancelled();
         finish();
         return false;
     }
     QCoreApplication::sendPostedEvents(this, EventProgress);
     startCodec(Run::Decode, Purpose::Module, workingfiles::bufferFile);
     return codecRunning();
+}
+
+bool ModuleSession::writeImageFile(const QString& image) {
+    if (!hasLink() || !isIdle())
+        return false;
+    // The buffer is the image the write sends and the read-back is compared with.
+    QFile::remove(workingfiles::bufferFile);
+    QFile source(image);
+    QString reason;
+    if (!source.open(QIODevice::ReadOnly) ||
+        !workingfiles::writePrivate(workingfiles::bufferFile, source.readAll(), reason)) {
+        emit bufferUnreadable(reason.isEmpty() ? source.errorString() : reason);
+        return false;
+    }
+    writeBuffer();
+    return true;
+}
+
+void ModuleSession::cancel() {
+    if (!linkInUse() || cancelRequested)
+        return;
+    cancelRequested = true;
+    if (linkAlive)
+        given.link->cancelTransfer();
 }
 
 bool ModuleSession::decodeFile(const QString& image) {
@@ -225,6 +264,11 @@ void ModuleSession::decodeFinished(Purpose why) {
         emit decodeFailed(runImage, reasons, false, codec->diagnosticLines());
         return;
     }
+    if (why == Purpose::Module && cancelRequested) {
+        finish();
+        emit readCancelled();
+        return;
+    }
     QList<configtext::Section> sections;
     QString reason;
     configtext::readFile(workingfiles::textFile, sections, reason);
@@ -243,6 +287,12 @@ void ModuleSession::encodeFinished(Purpose why) {
     }
     emit encoded();
     if (why == Purpose::Write) {
+        if (cancelRequested) {
+            pending = {};
+            pending.cancelled = true;
+            endWrite();
+            return;
+        }
         writeBuffer();
         return;
     }
@@ -286,28 +336,31 @@ void ModuleSession::writeBuffer() {
     buffer.close();
 
     // Every write that changes the module's image is preceded by a backup of what it replaces.
-    if (!keepBackup(pending)) {
+    if (!keepBackup(pending) || cancelRequested) {
+        if (cancelRequested) {
+            pending.cancelled = true;
+            endWrite();
+            return;
+        }
         finish();
         return;
     }
     setStep(Step::Writing);
     if (given.link->writeEEPROM(buffer, given.password) != 0) {
-        QCoreApplication::sendPostedEvents(this, EventProgress);
-        emit written(pending);
-        finish();
+        pending.cancelled = pending.partialImage = given.link->transferCancelled();
+        endWrite();
         return;
     }
     setStep(Step::Verifying);
     QByteArray readBack;
-    const bool answered = readModuleImage(readBack);
-    // The last progress notice of the read-back must not replace the result.
-    QCoreApplication::sendPostedEvents(this, EventProgress);
-    if (!answered) {
+    if (!readModuleImage(readBack)) {
         pending.kind = WriteOutcome::Kind::NotVerified;
-        emit written(pending);
-        finish();
+        pending.cancelled = given.link->transferCancelled();
+        endWrite();
         return;
     }
+    // The last progress notice of the read-back must not replace the result.
+    QCoreApplication::sendPostedEvents(this, EventProgress);
     const int block = runoServis::writeBlockSize(given.protocol);
     const imageVerify::ByteDifference difference = imageVerify::compareBytes(sent, readBack, block);
     if (difference.count == 0) {
@@ -325,6 +378,13 @@ void ModuleSession::writeBuffer() {
     }
 }
 
+// The write's result, after the progress notices still queued, so that none replaces it.
+void ModuleSession::endWrite() {
+    QCoreApplication::sendPostedEvents(this, EventProgress);
+    emit written(pending);
+    finish();
+}
+
 void ModuleSession::comparisonFinished() {
     pending.decoded = comparison->decoded();
     pending.sections = comparison->sections();
@@ -337,6 +397,8 @@ bool ModuleSession::keepBackup(WriteOutcome& outcome) {
     QString reason;
     QByteArray previous;
     if (!readModuleImage(previous)) {
+        if (given.link->transferCancelled())
+            return false;
         reason = tr("the module did not send its configuration");
     } else {
         const QString name = moduleBackup::fileName(given.stationName, identity.model, identity.eeprom,

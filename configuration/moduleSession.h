@@ -10,6 +10,11 @@
 //   Idle -> Decoding -> Idle                                                 decodeFile()
 //   Idle -> Encoding -> Idle                                                 encodeToFile()
 //   Idle -> Testing -> Encoding -> BackingUp -> Writing -> Verifying -> Idle writeModule()
+//   Idle -> BackingUp -> Writing -> Verifying -> Idle                        writeImageFile()
+//
+// cancel() ends a module operation early: the link stops after the block in flight and leaves
+// the module answering commands, and the session returns to Idle with readCancelled() or a
+// written() outcome that says what the module may hold.
 //
 // Link waits keep the event loop running, and ostrel runs as a child process, so a step's end
 // arrives later as a signal. Calls go down, signals come up: the session never calls a window.
@@ -48,6 +53,9 @@ struct WriteOutcome {
     int firstOffset = -1;
     bool decoded = false;       // Differs: ostrel could decode both images
     QStringList sections;       // Differs: the settings whose values differ
+    // cancel() stopped it: NotWritten before the module confirmed the image, NotVerified in the read-back.
+    bool cancelled = false;
+    bool partialImage = false; // cancelled while blocks went out: the module may hold a part of them
 };
 
 class ModuleSession : public QObject {
@@ -83,6 +91,12 @@ public:
     bool decodeFile(const QString& image);
     bool encodeToFile(const QByteArray& text, const QString& target);
     bool writeModule(const QByteArray& text);
+    // Writes an image file as it is (a backup kept before an earlier write), with a backup of the
+    // module's image first and the read-back check after.
+    bool writeImageFile(const QString& image);
+    // Ends the running module operation early (see above); nothing when none runs.
+    void cancel();
+    bool cancelling() const { return cancelRequested; }
     // The two calibration steps; 0 when the module acknowledged.
     int calibrateZero();
     int calibrateGain();
@@ -96,6 +110,9 @@ public:
 signals:
     void stepChanged(ModuleSession::Step step);
     void linkProgress(const QString& text);
+    // The bytes of the running EEPROM transfer done and its total (0 until the module announced
+    // it); every read, write and read-back starts again from 0.
+    void transferProgress(qint64 done, qint64 total);
     void linkTimedOut();
     void linkError(const QString& text);
 
@@ -117,6 +134,8 @@ signals:
     void backupFailed(const QString& reason);
     void bufferUnreadable(const QString& reason);
     void written(const WriteOutcome& outcome);
+    // A module read was cancelled: nothing was decoded.
+    void readCancelled();
     // Back to Idle after any operation.
     void idle();
 
@@ -139,6 +158,7 @@ private:
     bool keepBackup(WriteOutcome& outcome);
     bool readModuleImage(QByteArray& image);
     void comparisonFinished();
+    void endWrite();
 
     ToolHandOver given;
     QPointer<QObject> linkAlive; // the link of `given`, while it exists
@@ -151,6 +171,7 @@ private:
     QString runImage;
     QString saveTarget;
     bool writeWithoutBackup = false;
+    bool cancelRequested = false;
     QByteArray sent;
     WriteOutcome pending;
     std::unique_ptr<SectionComparison> comparison;

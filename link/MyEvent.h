@@ -21,9 +21,17 @@ public:
     MyEvent(int eventType, void* payload) : QEvent(static_cast<QEvent::Type>(eventType)), data(payload) {}
     MyEvent(int eventType, const QString& notice)
         : QEvent(static_cast<QEvent::Type>(eventType)), text(notice), data(&text) {}
+    // A progress notice of an EEPROM transfer, with its bytes done and the transfer's total.
+    MyEvent(int eventType, const QString& notice, qint64 bytesDone, qint64 bytesTotal)
+        : MyEvent(eventType, notice) {
+        done = bytesDone;
+        total = bytesTotal;
+    }
     MyEvent(const MyEvent&) = delete;
     MyEvent& operator=(const MyEvent&) = delete;
 
     QString text;
     void* data;
+    qint64 done = -1;  // bytes of the transfer done; -1 when the notice counts none
+    qint64 total = -1; // bytes of the whole transfer
 };

@@ -296,6 +296,12 @@ void runoServis::showProgress(const QString& text) {
     postNotice(EventProgress, text);
 }
 
+void runoServis::showProgress(const QString& text, qint64 done, qint64 total) {
+    progressText = text;
+    if (receiver)
+        QCoreApplication::postEvent(receiver, new MyEvent(EventProgress, text, done, total));
+}
+
 void runoServis::raiseError(const QString& text) {
     lastErrorText = text;
     postNotice(EventError, text);

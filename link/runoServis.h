@@ -82,6 +82,15 @@ public:
     // module confirmed the whole image. An image the 16-bit word count cannot express is refused
     // before anything is sent.
     int writeEEPROM(QFile& file, const QString& password);
+    // Asks the running readEEPROM or writeEEPROM to stop after the block in flight, so that the
+    // module is left answering commands: a read on TCP rejects that block, which ends the module's
+    // sending; a read on a serial line takes in the rest of the image the module streams unasked;
+    // a write on TCP sends the next block with a CRC the module refuses, which ends its receiving;
+    // a write on a serial line has no such step and is left to the module's own time-out. The
+    // transfer then returns -1 without an error notice, and transferCancelled() is true.
+    void cancelTransfer();
+    // The last EEPROM transfer ended by cancelTransfer().
+    bool transferCancelled() const { return cancelled; }
     // The block writeEEPROM pads an image to with zero bytes: what the module keeps and sends back.
     static int writeBlockSize(int protocol);
 
@@ -112,10 +121,16 @@ private:
     bool sendBytes(const char* bytes, int count);
     int calibrate(char command);
     void showProgress(const QString& text);
+    void showProgress(const QString& text, qint64 done, qint64 total);
+    void startTransfer();
+    int endCancelled();
+    void discardBytes(int count);
     void raiseError(const QString& text);
     void postNotice(int eventType, const QString& text);
 
     bool timedOut = false;
     QEventLoop* waitLoop = nullptr; // the loop of the readBytes() now waiting, if any
     bool serialLineGone = false;    // the serial device reported a hang-up or a failure
+    bool cancelRequested = false;   // cancelTransfer() during the running transfer
+    bool cancelled = false;
 };

@@ -26,9 +26,37 @@ int runoServis::writeBlockSize(int protocol) {
     return protocol == ProtocolTcp ? ChunkSize : SerialBlockSize;
 }
 
+void runoServis::cancelTransfer() {
+    cancelRequested = true;
+}
+
+void runoServis::startTransfer() {
+    cancelRequested = false;
+    cancelled = false;
+}
+
+int runoServis::endCancelled() {
+    cancelRequested = false;
+    cancelled = true;
+    qCDebug(runoLink, "transfer cancelled");
+    return -1;
+}
+
+// Takes in bytes the module sends unasked and drops them; a time-out ends it early.
+void runoServis::discardBytes(int count) {
+    QByteArray scratch(ChunkSize, '\0');
+    while (count > 0) {
+        const int chunk = qMin(count, ChunkSize);
+        if (readBytes(chunk, scratch.data()) != chunk)
+            return;
+        count -= chunk;
+    }
+}
+
 int runoServis::readEEPROM(QFile& file, const QString& password) {
     const bool tcp = protocol == ProtocolTcp;
-    showProgress(tr("Transfering data from EEPROM: %1%").arg(0));
+    startTransfer();
+    showProgress(tr("Transfering data from EEPROM: %1%").arg(0), 0, 0);
     // The image is written beside the file and takes its place only when complete. The file is
     // opened before the module is asked, so that a module on TCP is not left waiting for an
     // acknowledgement that never comes.
@@ -60,10 +88,13 @@ int runoServis::readEEPROM(QFile& file, const QString& password) {
     QByteArray chunk(ChunkSize, '\0');
     int remaining = total;
     while (remaining != 0) {
-        showProgress(tr("Transfering data from EEPROM: %1%").arg((total - remaining) * 100 / total));
+        showProgress(tr("Transfering data from EEPROM: %1%").arg((total - remaining) * 100 / total),
+                     total - remaining, total);
         const int count = qMin(remaining, ChunkSize);
         if (readBytes(count, chunk.data()) != count)
             return -1;
+        // A cancel that comes with the last block is too late: the image is whole.
+        const bool stopHere = cancelRequested && count < remaining;
         if (tcp) {
             xteaDecipher(std::span(bytesOf(chunk), std::size_t(count)), key);
             unsigned char crcBytes[2] = {};
@@ -80,7 +111,16 @@ int runoServis::readEEPROM(QFile& file, const QString& password) {
                 raiseError(tr("CRC error!"));
                 return -1;
             }
+            if (stopHere) {
+                sendBytes("E", 1); // the module stops sending and waits for a command
+                return endCancelled();
+            }
             sendBytes(">", 1);
+        } else if (stopHere) {
+            // The module streams the whole image unasked: the rest must not be taken for the
+            // reply to the next command.
+            discardBytes(remaining - count);
+            return endCancelled();
         }
         if (output.write(chunk.constData(), count) != count) {
             raiseError(tr("Error, writing output file."));
@@ -92,12 +132,13 @@ int runoServis::readEEPROM(QFile& file, const QString& password) {
         raiseError(tr("Error, writing output file."));
         return -1;
     }
-    showProgress(tr("Transfering data from EEPROM: %1%, finished").arg(100));
+    showProgress(tr("Transfering data from EEPROM: %1%, finished").arg(100), total, total);
     return 0;
 }
 
 int runoServis::writeEEPROM(QFile& file, const QString& password) {
     const bool tcp = protocol == ProtocolTcp;
+    startTransfer();
     if (!file.open(QIODevice::ReadOnly)) {
         raiseError(tr("Error, cannot open temporary file for reading."));
         return -1;
@@ -125,7 +166,7 @@ int runoServis::writeEEPROM(QFile& file, const QString& password) {
     }
     const int size = int(padded);
 
-    showProgress(tr("Transfering data into EEPROM: %1%").arg(0));
+    showProgress(tr("Transfering data into EEPROM: %1%").arg(0), 0, size);
     const int words = size / 2;
     const char command[] = {'#', tcp ? 'I' : 'E', char(words % 256), char(words / 256 % 256)};
     flushInput(device);
@@ -146,19 +187,27 @@ int runoServis::writeEEPROM(QFile& file, const QString& password) {
     // acknowledgement of the block's TCP segment.
     QByteArray enciphered(ChunkSize + 2, '\0');
     for (int offset = 0; offset < size; offset += block) {
+        if (cancelRequested && !tcp)
+            return endCancelled(); // nothing ends the module's receiving but its own time-out
         if (tcp) {
             const std::uint8_t* clear = bytesOf(image) + offset;
             std::copy(clear, clear + ChunkSize, bytesOf(enciphered));
             xteaEncipher(std::span(bytesOf(enciphered), ChunkSize), key);
             const std::uint16_t crc = crc16(clear, ChunkSize);
             qCDebug(runoLink, "CRC calculated: 0x%x, offset=%d", crc, offset);
-            enciphered[ChunkSize] = char(crc & 0xFF);
-            enciphered[ChunkSize + 1] = char(crc >> 8);
+            // Cancelled: a block the module refuses ends its receiving, and it answers commands again.
+            const std::uint16_t sentCrc = cancelRequested ? std::uint16_t(~crc) : crc;
+            enciphered[ChunkSize] = char(sentCrc & 0xFF);
+            enciphered[ChunkSize + 1] = char(sentCrc >> 8);
             sendBytes(enciphered.constData(), ChunkSize + 2);
+            if (cancelRequested) {
+                readBytes(1, &reply); // its refusal
+                return endCancelled();
+            }
         } else {
             sendBytes(image.constData() + offset, SerialBlockSize);
         }
-        showProgress(tr("Transfering data into EEPROM: %1%").arg(offset * 100 / size));
+        showProgress(tr("Transfering data into EEPROM: %1%").arg(offset * 100 / size), offset, size);
         if (readBytes(1, &reply) != 1)
             return -1;
         if (reply != '>') {
@@ -175,6 +224,6 @@ int runoServis::writeEEPROM(QFile& file, const QString& password) {
         raiseError(tr("Runo protocol error."));
         return -1;
     }
-    showProgress(tr("Transfering data into EEPROM: 100%"));
+    showProgress(tr("Transfering data into EEPROM: 100%"), size, size);
     return 0;
 }

@@ -127,6 +127,7 @@ protected:
 
     ConfigurationModel* model;  // a child
     ModuleSession* session;     // a child
+    class TransferProgress* transfer = nullptr; // the bar under the status box; a child
     runoServis* runoService = nullptr;
     QPointer<QTcpSocket> socket;
 
@@ -191,6 +192,7 @@ private:
     void askWithoutBackup(const QString& reason);
     void showWritten(const WriteOutcome& outcome);
     void sessionIdle();
+    void showWriteCancelled(const QString& backupPath);
     bool mayClose();
     bool mayReplaceChanges(bool closing);
     bool hasUnsavedEdits() const;

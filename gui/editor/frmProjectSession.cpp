@@ -10,6 +10,8 @@
 #include "editor/frmProject.h"
 #include "ui_frmProject.h"
 
+#include "editor/transferProgress.h"
+
 #include "MyEvent.h"
 #include "messages.h"
 #include "runoServis.h"
@@ -37,6 +39,12 @@ QString shownModuleText(const QString& text) {
     return shown;
 }
 
+bool isTransferStep(ModuleSession::Step step) {
+    using Step = ModuleSession::Step;
+    return step == Step::Reading || step == Step::BackingUp || step == Step::Writing ||
+           step == Step::Verifying;
+}
+
 QString relativeToWorkingDir(const QString& path) {
     return QDir::toNativeSeparators(QDir::current().relativeFilePath(path));
 }
@@ -44,6 +52,19 @@ QString relativeToWorkingDir(const QString& path) {
 } // namespace
 
 void frmProject::connectSession() {
+    transfer = new TransferProgress(ui->grpConnection);
+    ui->grpConnectionLayout->addWidget(transfer, 1, 0);
+    connect(transfer, &TransferProgress::cancelRequested, session, &ModuleSession::cancel);
+    connect(session, &ModuleSession::transferProgress, transfer, &TransferProgress::showBytes);
+    connect(session, &ModuleSession::stepChanged, this, [this](ModuleSession::Step step) {
+        if (step == ModuleSession::Step::Idle)
+            transfer->end();
+        else if (isTransferStep(step) && transfer->isHidden())
+            transfer->begin();
+    });
+    connect(session, &ModuleSession::readCancelled, this, [this] {
+        ui->teHW->setPlainText(tr("Reading the module was cancelled; the form is unchanged."));
+    });
     connect(session, &ModuleSession::linkProgress, this, [this](QString text) { Progress(&text); });
     connect(session, &ModuleSession::linkTimedOut, this, &frmProject::directReadTimedOut);
     connect(session, &ModuleSession::linkError, this, [this](const QString& text) { messages::error(this, text); });
@@ -218,7 +239,12 @@ void frmProject::showWritten(const WriteOutcome& outcome) {
     QString box;
     switch (outcome.kind) {
     case WriteOutcome::Kind::NotWritten:
-        qDebug("EEPROM not written");
+        if (outcome.partialImage)
+            showWriteCancelled(outcome.backupPath);
+        else if (outcome.cancelled)
+            ui->teHW->setPlainText(tr("Writing the module was cancelled; the module was not changed."));
+        else
+            qDebug("EEPROM not written");
         return;
     case WriteOutcome::Kind::Verified:
         status = tr("The configuration was written and verified.") + backupLine(outcome.backupPath);
@@ -226,9 +252,12 @@ void frmProject::showWritten(const WriteOutcome& outcome) {
         break;
     case WriteOutcome::Kind::NotVerified:
         status = tr("The configuration was written, but it could not be verified.") + backupLine(outcome.backupPath);
-        box = tr("The configuration was written, but it could not be verified: the module did not "
-                 "send it back. Read the module to check what it holds.") +
-              backupAdvice(outcome.backupPath);
+        box = outcome.cancelled
+                  ? tr("The configuration was written, but its check was cancelled. Read the module to check "
+                       "what it holds.")
+                  : tr("The configuration was written, but it could not be verified: the module did not "
+                       "send it back. Read the module to check what it holds.");
+        box += backupAdvice(outcome.backupPath);
         break;
     case WriteOutcome::Kind::Differs: {
         status = tr("The configuration was written, but the module holds a different one.") +
@@ -253,6 +282,36 @@ void frmProject::showWritten(const WriteOutcome& outcome) {
         closingResult.clear();
         messages::error(this, box);
     }
+}
+
+// A write stopped part-way: the module may hold the start of the new image and the rest of the old.
+void frmProject::showWriteCancelled(const QString& backupPath) {
+    QString status = tr("Writing the module was cancelled; the module may hold a partial image.");
+    ui->teHW->setPlainText(status + backupLine(backupPath));
+    if (handOver().protocol == ProtocolSerial)
+        status +=
+            QLatin1Char('\n') + tr("On a serial line the module waits for the rest of the image until its "
+                                   "own time-out; give it a moment before the next operation.");
+    // On a serial line the module is still waiting: a write now would be taken for the rest of the image.
+    if (backupPath.isEmpty() || handOver().protocol == ProtocolSerial) {
+        messages::error(this, status + backupAdvice(backupPath) + QLatin1Char('\n') +
+                                  tr("Write a configuration again before using the module."));
+        return;
+    }
+    // Asked once the session is idle: only then can it write the backup.
+    QMetaObject::invokeMethod(
+        this,
+        [this, status, backupPath] {
+            if (messages::question(this, tr("Writing cancelled"),
+                                   status + QLatin1Char('\n') +
+                                       tr("The module's previous configuration is kept in %1. Write it back "
+                                          "into the module now?")
+                                           .arg(relativeToWorkingDir(backupPath)),
+                                   QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes &&
+                moduleOperationAllowed(true))
+                session->writeImageFile(backupPath);
+        },
+        Qt::QueuedConnection);
 }
 
 void frmProject::askWithoutBackup(const QString& reason) {

@@ -53,7 +53,7 @@ void tst_benchcli::helpListsTheFaults() {
     for (const char* option : {"--short-salt", "--silent-after", "--garbage", "--overlong-version",
                                "--byte-delay", "--bad-crc-block", "--no-ack-block", "--refuse-write",
                                "--header-extra-words", "--protocol-error", "--refuse-calibration",
-                               "--corrupt-after-write"})
+                               "--corrupt-after-write", "--write-timeout"})
         QVERIFY2(run.out.contains(QLatin1String(option)), option);
 }
 
