@@ -4,6 +4,7 @@
 #include "settingDescriptions.h"
 
 #include <QEvent>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
@@ -12,6 +13,12 @@ namespace {
 
 QString number(double v) {
     return QString::number(v, 'g', 12);
+}
+
+// A text must be representable in every charset of the list ("CP437, GSM").
+QString charsets(const QString& list) {
+    static const QRegularExpression separators(QStringLiteral("[ ,;]+"));
+    return list.split(separators, Qt::SkipEmptyParts).join(FieldHelp::tr(" and "));
 }
 
 } // namespace
@@ -80,13 +87,15 @@ QString FieldHelp::helpText(const QString& key) const {
         lines << tr("Units: %1").arg(names.join(QLatin1String(", ")));
     }
     if (d->maxLength)
-        lines << tr("Length: at most %1 bytes, charset %2").arg(*d->maxLength).arg(d->charset);
+        lines << tr("Length: at most %1 bytes, charset %2").arg(*d->maxLength).arg(charsets(d->charset));
     else if (d->kind == QLatin1String("list") && d->areaBytes)
         lines << tr("Any number of entries, together at most %1 bytes, charset %2")
                      .arg(*d->areaBytes)
-                     .arg(d->charset);
+                     .arg(charsets(d->charset));
     else if (d->areaBytes)
-        lines << tr("Length: all texts share %1 bytes, charset %2").arg(*d->areaBytes).arg(d->charset);
+        lines << tr("Length: all texts share %1 bytes, charset %2")
+                     .arg(*d->areaBytes)
+                     .arg(charsets(d->charset));
     if (!d->secret && !d->defaults.isEmpty()) {
         QString value = d->defaults.join(QLatin1String(", "));
         if (!d->unitKey.isEmpty())

@@ -5,6 +5,7 @@
 #include "editor/fieldHelp.h"
 #include "editor/frmProject.h"
 #include "guiFixture.h"
+#include "settingDescriptions.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -21,6 +22,7 @@ private slots:
     void toolTipsExplainTheSetting_data();
     void toolTipsExplainTheSetting();
     void durationRangeFollowsItsUnit();
+    void versionOstrelCannotDescribe();
     void roundedDurationShowsTheStoredValue_data();
     void roundedDurationShowsTheStoredValue();
     void errorMarkWinsWhileRed();
@@ -76,7 +78,7 @@ void FieldHelpTest::toolTipsExplainTheSetting_data() {
     QTest::newRow("text area") << "2.2"
                                << "di_text_0_0"
                                << QStringList{"Key: di_text_0_0",
-                                              "Length: all texts share 1634 bytes, charset CP437, GSM",
+                                              "Length: all texts share 1634 bytes, charset CP437 and GSM",
                                               "Default: empty"};
     QTest::newRow("flag") << "2.2"
                           << "mask_di_0_alarm_0"
@@ -93,6 +95,12 @@ void FieldHelpTest::toolTipsExplainTheSetting_data() {
                           << "sender_allowed"
                           << QStringList{"Key: sender_allowed",
                                          "Any number of entries, together at most 5796 bytes, charset ASCII"};
+    // No version yet: the field's own text alone.
+    QTest::newRow("no version") << ""
+                                << "phone2"
+                                << QStringList{
+                                       "Enter the phone number of the 3rd receipient in the international "
+                                       "format (+xxx)."};
     QTest::newRow("analog format") << "1.4"
                                    << "ai_format_0"
                                    << QStringList{"Key: ai_format_0", "Range: 0 to 4", "Default: not used"};
@@ -118,6 +126,16 @@ void FieldHelpTest::durationRangeFollowsItsUnit() {
     unit->setCurrentIndex(int(frmProject::timeUnits.indexOf("min")));
     QVERIFY2(amount->toolTip().split('\n').contains("Range: 0 to 715827.8825 min"),
              qPrintable(amount->toolTip()));
+}
+
+void FieldHelpTest::versionOstrelCannotDescribe() {
+    const SettingDescriptions& none = SettingDescriptions::of("9.9");
+    QVERIFY(none.isEmpty());
+    QCOMPARE(none.reason(), QStringLiteral("G: Unsupported EEPROM format version \"9.9\"."));
+    QVERIFY(SettingDescriptions::of("../2.2").reason().contains("not a plain version"));
+    SettingDescriptions parsed;
+    QVERIFY(!parsed.read("{\"settings\": [}"));
+    QVERIFY(!parsed.reason().isEmpty());
 }
 
 void FieldHelpTest::roundedDurationShowsTheStoredValue_data() {
