@@ -126,8 +126,11 @@ void FieldHelp::refresh() {
 
 void FieldHelp::refreshKey(const QString& key) {
     QWidget* field = fieldsByKey.value(key);
-    if (field && !marked(field))
-        field->setToolTip(toolTip(field));
+    if (!field || marked(field))
+        return;
+    const QString tip = toolTip(field);
+    if (tip != field->toolTip())
+        field->setToolTip(tip);
 }
 
 bool FieldHelp::eventFilter(QObject* watched, QEvent* event) {
