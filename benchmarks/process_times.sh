@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Whole-process times of ostrel on the largest configuration of every version, beside cat of
-# the same file (the floor of starting a process), and their ratio to cat.
+# the same file (the floor of starting a process), and their ratio to cat; then ostrel --describe
+# of every version as JSON (what the editor runs once per version for its tool tips).
 # Usage: process_times.sh BUILD-DIR [RUNS]
 #
 # Each run is timed on its own with the shell's clock ($EPOCHREALTIME, no extra process) and the
@@ -63,4 +64,19 @@ for v in 1.0.0.0/vzor 1.1 1.2 1.3 1.4 1.5 1.6 1.7 1.8 1.9 2.0 2.1 2.2; do
   printf '%-14s %6s %6s | %9s %9s %9s %7s %7s | %9s %9s %9s %7s %7s\n' "$v" "$(stat -c %s "$work/$name.txt")" \
     "$(stat -c %s "$work/$name.qim")" "$enc" "$dec" "$floor" "$(ratio "$enc" "$floor")" "$(ratio "$dec" "$floor")" \
     "$enc_cpu" "$dec_cpu" "$cat_cpu" "$(ratio "$enc_cpu" "$cat_cpu")" "$(ratio "$dec_cpu" "$cat_cpu")"
+done
+
+echo
+printf '%-14s %8s %7s | %9s %9s %7s | %9s %9s %7s\n' version settings json \
+  desc_wall cat_wall desc/cat desc_cpu cat_cpu desc/cat
+for v in 1.0.0.0/vzor 1.1 1.2 1.3 1.4 1.5 1.6 1.7 1.8 1.9 2.0 2.1 2.2; do
+  name=${v//\//_}
+  "$ostrel" --describe "$v" --format json >"$work/$name.json"
+  desc=$(median_us "$ostrel" --describe "$v" --format json)
+  floor=$(median_us cat "$work/$name.json")
+  desc_cpu=$(cpu_us "$ostrel" --describe "$v" --format json)
+  cat_cpu=$(cpu_us cat "$work/$name.json")
+  printf '%-14s %8s %7s | %9s %9s %7s | %9s %9s %7s\n' "$v" "$(grep -c '"key"' "$work/$name.json")" \
+    "$(stat -c %s "$work/$name.json")" "$desc" "$floor" "$(ratio "$desc" "$floor")" \
+    "$desc_cpu" "$cat_cpu" "$(ratio "$desc_cpu" "$cat_cpu")"
 done

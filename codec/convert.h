@@ -52,4 +52,7 @@ bool convert_config(stext& st, const efmt& target, conversion& out);
 void write_report_text(const conversion& c, std::FILE* out);
 void write_report_json(const conversion& c, std::FILE* out);
 
+// A JSON string: quotes, backslashes and control characters escaped.
+void put_json_string(std::string_view s, std::FILE* out);
+
 } // namespace ostrel

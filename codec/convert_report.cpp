@@ -20,6 +20,17 @@ void put_quoted(const std::vector<std::string>& values, std::FILE* out) {
     std::fprintf(out, "\"%s\"", s.c_str());
 }
 
+// A value of the JSON report: null when the setting has none on that side or is a secret.
+void put_json_values(const setting_change& c, const std::vector<std::string>& values, bool present,
+                     std::FILE* out) {
+    if (!present || c.secret)
+        std::fputs("null", out);
+    else
+        put_json_string(joined(values), out);
+}
+
+} // namespace
+
 void put_json_string(std::string_view s, std::FILE* out) {
     std::fputc('"', out);
     for (char c : s) {
@@ -33,17 +44,6 @@ void put_json_string(std::string_view s, std::FILE* out) {
     }
     std::fputc('"', out);
 }
-
-// A value of the JSON report: null when the setting has none on that side or is a secret.
-void put_json_values(const setting_change& c, const std::vector<std::string>& values, bool present,
-                     std::FILE* out) {
-    if (!present || c.secret)
-        std::fputs("null", out);
-    else
-        put_json_string(joined(values), out);
-}
-
-} // namespace
 
 void write_report_text(const conversion& c, std::FILE* out) {
     std::fprintf(out, "Conversion of EEPROM version %s to %s\n", c.source.c_str(), c.target.c_str());

@@ -39,6 +39,18 @@ bool string_encode(int nbin, unsigned char* out, txt_span txt, sym_span usym, st
 bool string_decode(int nbin, const unsigned char* in, sym_span usym, dec_writer& w,
                    std::string_view charset_list);
 
+// A duration is stored as a whole count of 1/TIMER_STEPS_PER_SECOND s, the amount times its
+// unit rounded to the nearest count (ties to even); `timer_count` is that rounding.
+struct timer_unit {
+    const char* name;
+    unsigned seconds;
+};
+constexpr unsigned TIMER_STEPS_PER_SECOND = 100;
+constexpr timer_unit timer_units[] = {{"s", 1}, {"min", 60}, {"h", 3600}};
+// The largest count the 32 bits hold.
+constexpr unsigned long TIMER_COUNT_MAX = 4294967295ul;
+long double timer_count(double amount, unsigned seconds);
+
 bool timer_const_encode(int nbin, unsigned char* out, txt_span txt, sym_span usym);
 bool timer_const_decode(int nbin, const unsigned char* in, sym_span usym, dec_writer& w);
 

@@ -1,6 +1,7 @@
 #include "ostrel.h"
 
 #include "convert.h"
+#include "describe.h"
 #include "efmt.h"
 #include "stext.h"
 #include "util.h"
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -55,6 +57,7 @@ void help() {
         "       ostrel [-q] [-g] -d BINARY-INPUT-FILE TEXT-OUTPUT-FILE\n"
         "       ostrel [-q] [-g] --convert-to VERSION [--strict] [--report FILE]\n"
         "              [--report-format text|json] [--output-format text|image] INPUT OUTPUT\n"
+        "       ostrel --describe VERSION [--format text|json]\n"
         "       ostrel -V\n"
         "       ostrel --help\n"
         "\n"
@@ -81,6 +84,18 @@ void help() {
         "                \"settings\": [{\"key\", \"kind\", \"old\", \"new\"}]}, kind one of \"kept\",\n"
         "                \"fitted\", \"new\", \"dropped\"; old and new are null where there is no\n"
         "                value or the setting is a secret (then \"secret\": true)\n"
+        "  --describe VERSION\n"
+        "                print what each setting of VERSION takes, in the order of its layout: its\n"
+        "                kind (flag, integer, real, duration, unit, text, list), the least and\n"
+        "                greatest number (a duration in seconds, with the key of its unit), the most\n"
+        "                bytes of a text and its charset, how a number is rounded when stored, its\n"
+        "                default, and whether it is a secret (then without its default)\n"
+        "  --format text|json\n"
+        "                the description as text (default) or as JSON: {\"version\", \"settings\":\n"
+        "                [{\"key\", \"kind\", \"min\", \"max\", \"max_length\", \"area_bytes\",\n"
+        "                \"charset\", \"unit\", \"unit_key\", \"units\", \"steps_per_second\",\n"
+        "                \"rounding\", \"note\", \"default\", \"secret\"}]}; members that do not apply\n"
+        "                are left out\n"
         "\n"
         "A file name \"-\" stands for the standard input or output. The exit status is 0 on\n"
         "success and 1 on any failure.\n",
@@ -237,6 +252,20 @@ bool do_convert(const convert_options& opt, const char* input, const char* outpu
     return image_out ? write_image(output, size) : write_text(output, size);
 }
 
+bool do_describe(const char* version, bool json) {
+    const efmt* e = efmt_find(version);
+    if (!e) {
+        eprintf("Unsupported EEPROM format version \"%s\".", version);
+        return false;
+    }
+    (json ? write_description_json : write_description_text)(e->version, describe_version(*e), stdout);
+    if (!finish_output(stdout)) {
+        perrorf("Error writing the description to standard output.");
+        return false;
+    }
+    return true;
+}
+
 // The value of a long option, or null after a message.
 const char* option_value(int argc, char** argv, int& i) {
     if (i + 1 >= argc) {
@@ -290,6 +319,8 @@ int ostrel_main(int argc, char** argv) {
     enum { none, encode, decode } mode = none;
     convert_options conv;
     bool conv_option = false; // an option that only --convert-to uses
+    const char* describe = nullptr;
+    std::optional<bool> describe_json; // --format, which only --describe uses
     int i = 1;
     for (; i < argc && argv[i][0] == '-'; ++i) {
         std::string_view arg = argv[i];
@@ -325,6 +356,21 @@ int ostrel_main(int argc, char** argv) {
             }
             continue;
         }
+        if (arg == "--describe" || arg == "--format") {
+            const char* value = option_value(argc, argv, i);
+            if (!value)
+                return 1;
+            std::string_view v = value;
+            if (arg == "--describe") {
+                describe = value;
+            } else if (v == "text" || v == "json") {
+                describe_json = v == "json";
+            } else {
+                eprintf("Unknown description format \"%s\"; use text or json.", value);
+                return 1;
+            }
+            continue;
+        }
         if (arg == "--strict") {
             conv.strict = true;
             conv_option = true;
@@ -354,6 +400,17 @@ int ostrel_main(int argc, char** argv) {
                 return 1;
             }
         }
+    }
+    if (describe) {
+        if (mode != none || conv.version || conv_option || i < argc) {
+            eprintf("--describe takes no other option than --format and no files; see ostrel --help.");
+            return 1;
+        }
+        return do_describe(describe, describe_json.value_or(false)) ? 0 : 1;
+    }
+    if (describe_json) {
+        eprintf("--format applies to --describe only; see ostrel --help.");
+        return 1;
     }
     if (conv.version) {
         if (mode != none) {

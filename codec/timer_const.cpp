@@ -8,21 +8,14 @@
 
 namespace ostrel {
 
-namespace {
-
-struct unit {
-    const char* name;
-    unsigned seconds;
-};
-
-constexpr unit utab[] = {{"s", 1}, {"min", 60}, {"h", 3600}};
-
-} // namespace
+long double timer_count(double amount, unsigned seconds) {
+    return std::nearbyint(static_cast<long double>(TIMER_STEPS_PER_SECOND) * seconds * amount);
+}
 
 bool timer_const_encode([[maybe_unused]] int nbin, unsigned char* out, txt_span txt, sym_span usym) {
     assert(nbin == 4 && txt.size() == 2);
-    const unit* u = nullptr;
-    for (const unit& candidate : utab)
+    const timer_unit* u = nullptr;
+    for (const timer_unit& candidate : timer_units)
         if (std::strcmp(candidate.name, txt[1]) == 0)
             u = &candidate;
     if (!u) {
@@ -33,8 +26,8 @@ bool timer_const_encode([[maybe_unused]] int nbin, unsigned char* out, txt_span 
     double amount = 0;
     if (!xstrtod(txt[0], usym[0], amount))
         return false;
-    long double count = 100.0L * u->seconds * amount;
-    long double rounded = std::nearbyint(count);
+    long double count = static_cast<long double>(TIMER_STEPS_PER_SECOND) * u->seconds * amount;
+    long double rounded = timer_count(amount, u->seconds);
     // Also refuses a count that is not a number at all.
     if (!(count >= 0 && count < 4294967296.0L && rounded != 4294967296.0L)) {
         eprintf_sym(usym, "Overflow, %.1f doesn't fit in a 32-bit unsigned integer.",
@@ -51,8 +44,8 @@ bool timer_const_decode([[maybe_unused]] int nbin, const unsigned char* in, sym_
     unsigned char copy[4];
     std::memcpy(copy, in, 4);
     swap_bytes(4, copy);
-    double seconds = static_cast<double>(ulong_decode(4, copy)) / 100;
-    const unit& u = seconds >= 3600 ? utab[2] : seconds >= 60 ? utab[1] : utab[0];
+    double seconds = static_cast<double>(ulong_decode(4, copy)) / TIMER_STEPS_PER_SECOND;
+    const timer_unit& u = seconds >= 3600 ? timer_units[2] : seconds >= 60 ? timer_units[1] : timer_units[0];
     dec_printf(w, "%g", seconds / u.seconds);
     dec_printf(w, "%s", u.name);
     return true;

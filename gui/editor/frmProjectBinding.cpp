@@ -4,6 +4,8 @@
 
 #include "editor/frmProject.h"
 
+#include "editor/fieldHelp.h"
+
 #include "messages.h"
 #include "workingFiles.h"
 #include "ui_frmProject.h"
@@ -142,6 +144,17 @@ void frmProject::bindFields() {
         if (!showingModel && fieldsByKey.value(key) && fieldValues(*fieldsByKey.value(key)) != model->values(key))
             showModel();
     });
+    // Each field's tool tip also says what its setting takes; an error mark's tip wins.
+    auto* help = new FieldHelp(
+        *model, [this](const QWidget* widget) { return tableToolTip(widget); },
+        [this](QWidget* widget) {
+            auto* edit = qobject_cast<QLineEdit*>(widget);
+            return edit && errorMarks.contains(edit);
+        },
+        this);
+    for (const FieldEntry& entry : fields)
+        help->watch(entry.widget, entry.widget->objectName());
+    help->refresh();
 }
 
 // What every field holds in a new form: the values of a configuration nobody has edited yet.
@@ -346,8 +359,9 @@ void frmProject::markRed(QLineEdit* edit, const QString& message) {
 
 void frmProject::clearMark(QLineEdit* edit) {
     edit->setPalette(QPalette());
-    edit->setToolTip(tableToolTip(edit));
     disconnect(errorMarks.take(edit));
+    const auto* help = findChild<FieldHelp*>(QStringLiteral("fieldHelp"), Qt::FindDirectChildrenOnly);
+    edit->setToolTip(help ? help->toolTip(edit) : tableToolTip(edit));
 }
 
 // Ostrel took every value: no mark is right any more.

@@ -333,7 +333,7 @@ void ConfigTextTest::encodeErrorsMarkFields() {
     // The first keystroke clears the mark and gives the field its own tool tip back.
     QTest::keyClick(phone0, Qt::Key_Backspace);
     QVERIFY(!isRed(phone0));
-    QCOMPARE(phone0->toolTip(), phone2->toolTip().replace("3rd", "1st"));
+    QCOMPARE(phone0->toolTip(), phone2->toolTip().replace("3rd", "1st").replace("phone2", "phone0"));
     QVERIFY(isRed(phone1));
 
     // Right values: the image is made, no box.

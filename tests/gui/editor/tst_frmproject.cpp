@@ -213,7 +213,8 @@ void FrmProjectTest::startState() {
     QVERIFY(child<QCheckBox>(editor, "maska_a_0_vstupu_prijemce_0")->isChecked());
     QVERIFY(!child<QCheckBox>(editor, "exclusive_acc_0")->isChecked());
     QCOMPARE(child<QListWidget>(editor, "sender_allowed")->count(), 0);
-    QCOMPARE(child<QLineEdit>(editor, "phone2")->toolTip(),
+    // The field's own text first; what the setting takes follows.
+    QCOMPARE(child<QLineEdit>(editor, "phone2")->toolTip().section('\n', 0, 0),
              QStringLiteral("Enter the phone number of the 3rd receipient in the international format (+xxx)."));
     QCOMPARE(child<QLineEdit>(editor, "pin")->whatsThis(), QStringLiteral("Enter the PIN number of the SIM card."));
     // Analog inputs start unused, their alarms unset.

@@ -1,0 +1,141 @@
+#include "fieldHelp.h"
+
+#include "configurationModel.h"
+#include "settingDescriptions.h"
+
+#include <QEvent>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+
+QString number(double v) {
+    return QString::number(v, 'g', 12);
+}
+
+// A text must be representable in every charset of the list ("CP437, GSM").
+QString charsets(const QString& list) {
+    static const QRegularExpression separators(QStringLiteral("[ ,;]+"));
+    return list.split(separators, Qt::SkipEmptyParts).join(FieldHelp::tr(" and "));
+}
+
+} // namespace
+
+FieldHelp::FieldHelp(const ConfigurationModel& configuration, TipOf own, IsMarked isMarked, QWidget* window)
+    : QObject(window), model(configuration), ownTip(std::move(own)), marked(std::move(isMarked)) {
+    setObjectName(QStringLiteral("fieldHelp"));
+    connect(&model, &ConfigurationModel::reset, this, &FieldHelp::refresh);
+    connect(&model, &ConfigurationModel::valueChanged, this, [this](const QString& key) {
+        refreshKey(key);
+        // A duration's stored value and range follow its unit.
+        if (const SettingDescription* d = SettingDescriptions::of(model.version()).durationOfUnit(key))
+            refreshKey(d->key);
+    });
+    window->installEventFilter(this);
+}
+
+void FieldHelp::watch(QWidget* field, const QString& key) {
+    fieldsByKey.insert(key, field);
+    keysByField.insert(field, key);
+}
+
+QString FieldHelp::toolTip(const QWidget* field) const {
+    const QString own = ownTip(field);
+    const QString help = helpText(keysByField.value(field));
+    if (help.isEmpty())
+        return own;
+    return own.isEmpty() ? help : own + QLatin1Char('\n') + help;
+}
+
+QString FieldHelp::helpText(const QString& key) const {
+    if (key.isEmpty() || model.version().isEmpty())
+        return {};
+    const SettingDescriptions& all = SettingDescriptions::of(model.version());
+    const SettingDescription* d = all.find(key);
+    if (!d)
+        return {};
+    QStringList lines;
+    lines << tr("Key: %1").arg(key);
+    QString unit;
+    if (d->kind == QLatin1String("duration") && !d->units.isEmpty()) {
+        unit = model.values(d->unitKey).value(0);
+        unsigned seconds = 0;
+        for (const auto& [name, s] : d->units)
+            if (name == unit)
+                seconds = s;
+        if (seconds == 0) {
+            unit = d->units.first().first;
+            seconds = d->units.first().second;
+        }
+        if (d->min && d->max)
+            lines << tr("Range: %1 to %2 %3").arg(number(*d->min / seconds), number(*d->max / seconds), unit);
+        if (d->stepsPerSecond)
+            lines << tr("Stored in steps of %1 s").arg(number(1.0 / d->stepsPerSecond));
+    } else if (d->kind == QLatin1String("flag")) {
+        lines << tr("Values: 0 (off) or 1 (on)");
+    } else if (d->min && d->max) {
+        lines << tr("Range: %1 to %2").arg(number(*d->min), number(*d->max));
+    } else if (d->kind == QLatin1String("real")) {
+        lines << tr("A number; the module stores it rounded to the precision its format and range give");
+    }
+    if (d->kind == QLatin1String("unit")) {
+        QStringList names;
+        for (const auto& u : d->units)
+            names << u.first;
+        lines << tr("Units: %1").arg(names.join(QLatin1String(", ")));
+    }
+    if (d->maxLength)
+        lines << tr("Length: at most %1 bytes, charset %2").arg(*d->maxLength).arg(charsets(d->charset));
+    else if (d->kind == QLatin1String("list") && d->areaBytes)
+        lines << tr("Any number of entries, together at most %1 bytes, charset %2")
+                     .arg(*d->areaBytes)
+                     .arg(charsets(d->charset));
+    else if (d->areaBytes)
+        lines << tr("Length: all texts share %1 bytes, charset %2")
+                     .arg(*d->areaBytes)
+                     .arg(charsets(d->charset));
+    if (!d->secret && !d->defaults.isEmpty()) {
+        QString value = d->defaults.join(QLatin1String(", "));
+        if (!d->unitKey.isEmpty())
+            if (const SettingDescription* u = all.find(d->unitKey))
+                value += QLatin1Char(' ') + u->defaults.value(0);
+        if (value.isEmpty())
+            lines << tr("Default: empty");
+        else if (value == QLatin1String("undefined"))
+            lines << tr("Default: not used");
+        else
+            lines << tr("Default: %1").arg(value);
+    }
+    if (d->kind == QLatin1String("duration")) {
+        bool ok = false;
+        const double typed = model.values(key).value(0).toDouble(&ok);
+        const std::optional<double> stored =
+            ok ? SettingDescriptions::storedAmount(*d, typed, unit) : std::nullopt;
+        if (stored && *stored != typed)
+            lines << tr("Stored as %1 %2").arg(number(*stored), unit);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+void FieldHelp::refresh() {
+    for (auto it = fieldsByKey.cbegin(); it != fieldsByKey.cend(); ++it)
+        refreshKey(it.key());
+}
+
+void FieldHelp::refreshKey(const QString& key) {
+    QWidget* field = fieldsByKey.value(key);
+    if (!field || marked(field))
+        return;
+    const QString tip = toolTip(field);
+    if (tip != field->toolTip())
+        field->setToolTip(tip);
+}
+
+bool FieldHelp::eventFilter(QObject* watched, QEvent* event) {
+    // The window sets its own tool tips again on a language change; ours follow them.
+    if (event->type() == QEvent::LanguageChange)
+        QTimer::singleShot(0, this, &FieldHelp::refresh);
+    return QObject::eventFilter(watched, event);
+}

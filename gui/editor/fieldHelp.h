@@ -1,0 +1,51 @@
+#pragma once
+
+// Each field explains itself: its tool tip holds the field's own text first, then what its
+// setting takes in the configuration's version (key, range or length and charset, unit,
+// default) as ostrel describes it from the layout tables, and for a duration that the module
+// stores rounded, the value it will store. A field whose tool tip an error mark holds is left
+// alone until the mark is cleared.
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class ConfigurationModel;
+class QWidget;
+
+class FieldHelp : public QObject {
+    Q_OBJECT
+
+public:
+    using TipOf = std::function<QString(const QWidget*)>;
+    using IsMarked = std::function<bool(QWidget*)>;
+
+    // `ownTip` gives a field's specified tool tip, `marked` whether an error mark holds it. The
+    // help follows the model's values and version and the window's language.
+    FieldHelp(const ConfigurationModel& model, TipOf ownTip, IsMarked marked, QWidget* window);
+
+    void watch(QWidget* field, const QString& key);
+
+    // The field's full tool tip: its own text, then the help of its key.
+    QString toolTip(const QWidget* field) const;
+    // What the key takes in the model's version and, for a rounded duration, what it will store;
+    // empty when ostrel does not describe the key.
+    QString helpText(const QString& key) const;
+
+    // The tool tips of every field that no error mark holds.
+    void refresh();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void refreshKey(const QString& key);
+
+    const ConfigurationModel& model;
+    TipOf ownTip;
+    IsMarked marked;
+    QHash<QString, QWidget*> fieldsByKey;
+    QHash<const QWidget*, QString> keysByField;
+};

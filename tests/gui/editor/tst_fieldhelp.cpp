@@ -1,0 +1,204 @@
+// Each field explains itself: its tool tip keeps its own text first and adds what the setting
+// takes in the form's version, as the real ostrel describes it; a duration the module stores
+// rounded says what it will store; an error mark's tool tip wins while the field is red.
+
+#include "editor/fieldHelp.h"
+#include "editor/frmProject.h"
+#include "guiFixture.h"
+#include "settingDescriptions.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QtTest>
+
+class FieldHelpTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void toolTipsExplainTheSetting_data();
+    void toolTipsExplainTheSetting();
+    void durationRangeFollowsItsUnit();
+    void versionOstrelCannotDescribe();
+    void roundedDurationShowsTheStoredValue_data();
+    void roundedDurationShowsTheStoredValue();
+    void errorMarkWinsWhileRed();
+
+private:
+    void openEditor(const QString& version);
+    // The editor's field of `key`; the test stops when the form lacks it.
+    template <class T = QWidget> T* field(const QString& key) {
+        auto* widget = editor->findChild<T*>(key);
+        if (!widget)
+            qFatal("the editor has no field %s", qPrintable(key));
+        return widget;
+    }
+    std::unique_ptr<Workspace> workspace;
+    std::unique_ptr<BoxRecorder> boxes;
+    std::unique_ptr<frmProject> editor;
+};
+
+void FieldHelpTest::init() {
+    workspace = std::make_unique<Workspace>();
+    boxes = std::make_unique<BoxRecorder>();
+}
+
+void FieldHelpTest::cleanup() {
+    editor.reset();
+    boxes.reset();
+    workspace.reset();
+}
+
+void FieldHelpTest::openEditor(const QString& version) {
+    frmProject::eepromVersion = version;
+    editor = std::make_unique<frmProject>();
+}
+
+void FieldHelpTest::toolTipsExplainTheSetting_data() {
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QStringList>("lines"); // the whole tool tip, line by line
+
+    QTest::newRow("duration") << "2.2"
+                              << "di_timer_const_0"
+                              << QStringList{"Minimum active time needed to trigger alarm message.",
+                                             "Key: di_timer_const_0", "Range: 0 to 42949672.95 s",
+                                             "Stored in steps of 0.01 s", "Default: 0 s"};
+    QTest::newRow("unit") << "2.2"
+                          << "di_timer_unit_0"
+                          << QStringList{"Key: di_timer_unit_0", "Units: s, min, h", "Default: s"};
+    QTest::newRow("fixed text") << "2.2"
+                                << "phone_prefix0"
+                                << QStringList{"Prefix will be added at the beginning of the alarm message.",
+                                               "Key: phone_prefix0",
+                                               "Length: at most 30 bytes, charset ASCII", "Default: empty"};
+    QTest::newRow("text area") << "2.2"
+                               << "di_text_0_0"
+                               << QStringList{"Key: di_text_0_0",
+                                              "Length: all texts share 1634 bytes, charset CP437 and GSM",
+                                              "Default: empty"};
+    QTest::newRow("flag") << "2.2"
+                          << "mask_di_0_alarm_0"
+                          << QStringList{"Key: mask_di_0_alarm_0", "Values: 0 (off) or 1 (on)", "Default: 0"};
+    // A secret shows no default.
+    QTest::newRow("secret") << "2.2"
+                            << "pin"
+                            << QStringList{"Enter the PIN number of the SIM card.", "Key: pin",
+                                           "Length: at most 8 bytes, charset ASCII"};
+    QTest::newRow("integer") << "1.4"
+                             << "max_sms_plc"
+                             << QStringList{"Key: max_sms_plc", "Range: 0 to 255", "Default: 0"};
+    QTest::newRow("list") << "1.4"
+                          << "sender_allowed"
+                          << QStringList{"Key: sender_allowed",
+                                         "Any number of entries, together at most 5796 bytes, charset ASCII"};
+    // No version yet: the field's own text alone.
+    QTest::newRow("no version") << ""
+                                << "phone2"
+                                << QStringList{
+                                       "Enter the phone number of the 3rd receipient in the international "
+                                       "format (+xxx)."};
+    QTest::newRow("analog format") << "1.4"
+                                   << "ai_format_0"
+                                   << QStringList{"Key: ai_format_0", "Range: 0 to 4", "Default: not used"};
+}
+
+void FieldHelpTest::toolTipsExplainTheSetting() {
+    QFETCH(QString, version);
+    QFETCH(QString, key);
+    QFETCH(QStringList, lines);
+    openEditor(version);
+    QCOMPARE(editor->configuration().version(), version);
+    QCOMPARE(field<QWidget>(key)->toolTip().split('\n'), lines);
+}
+
+void FieldHelpTest::durationRangeFollowsItsUnit() {
+    openEditor("2.2");
+    auto* unit = field<QComboBox>("di_lock_unit_3");
+    auto* amount = field<QLineEdit>("di_lock_const_3");
+    unit->setCurrentIndex(int(frmProject::timeUnits.indexOf("h")));
+    QCOMPARE(editor->configuration().values("di_lock_unit_3"), QStringList{"h"});
+    QVERIFY2(amount->toolTip().split('\n').contains("Range: 0 to 11930.4647083 h"),
+             qPrintable(amount->toolTip()));
+    unit->setCurrentIndex(int(frmProject::timeUnits.indexOf("min")));
+    QVERIFY2(amount->toolTip().split('\n').contains("Range: 0 to 715827.8825 min"),
+             qPrintable(amount->toolTip()));
+}
+
+void FieldHelpTest::versionOstrelCannotDescribe() {
+    const SettingDescriptions& none = SettingDescriptions::of("9.9");
+    QVERIFY(none.isEmpty());
+    QCOMPARE(none.reason(), QStringLiteral("G: Unsupported EEPROM format version \"9.9\"."));
+    QVERIFY(SettingDescriptions::of("../2.2").reason().contains("not a plain version"));
+    SettingDescriptions parsed;
+    QVERIFY(!parsed.read("{\"settings\": [}"));
+    QVERIFY(!parsed.reason().isEmpty());
+}
+
+void FieldHelpTest::roundedDurationShowsTheStoredValue_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QString>("stored"); // the tool tip's last line; empty: stored as typed
+
+    QTest::newRow("rounded up") << "42.016"
+                                << "s"
+                                << "Stored as 42.02 s";
+    QTest::newRow("rounded down") << "85.004"
+                                  << "s"
+                                  << "Stored as 85 s";
+    QTest::newRow("exact") << "85.02"
+                           << "s" << QString();
+    QTest::newRow("minutes") << "1.00001"
+                             << "min"
+                             << "Stored as 1 min";
+    QTest::newRow("hours") << "0.123456"
+                           << "h"
+                           << "Stored as 0.123455555556 h";
+    QTest::newRow("whole") << "7"
+                           << "h" << QString();
+}
+
+void FieldHelpTest::roundedDurationShowsTheStoredValue() {
+    QFETCH(QString, typed);
+    QFETCH(QString, unit);
+    QFETCH(QString, stored);
+    openEditor("2.2");
+    auto* units = field<QComboBox>("di_timer_unit_2");
+    auto* amount = field<QLineEdit>("di_timer_const_2");
+    units->setCurrentIndex(int(frmProject::timeUnits.indexOf(unit)));
+    amount->clear();
+    QTest::keyClicks(amount, typed);
+    QCOMPARE(editor->configuration().values("di_timer_const_2"), QStringList{typed});
+    const QStringList lines = amount->toolTip().split('\n');
+    if (stored.isEmpty())
+        QVERIFY2(!amount->toolTip().contains("Stored as"), qPrintable(amount->toolTip()));
+    else
+        QCOMPARE(lines.last(), stored);
+}
+
+void FieldHelpTest::errorMarkWinsWhileRed() {
+    openEditor("2.2");
+    auto* phone0 = field<QLineEdit>("phone0");
+    phone0->setText("+4201234567890123456789");
+    QString image = ".buffer.qim", version = "2.2";
+    editor->CreateQimFile(&image, &version);
+    QSignalSpy handled(editor.get(), &frmProject::codecRunHandled);
+    QVERIFY(handled.wait(15000));
+    QCOMPARE(phone0->palette().color(QPalette::Base), QColor(Qt::red));
+    QCOMPARE(phone0->toolTip(), QStringLiteral("String value too long."));
+    // Help that follows the model leaves a red field's tool tip alone.
+    editor->findChild<FieldHelp*>("fieldHelp")->refresh();
+    QCOMPARE(phone0->toolTip(), QStringLiteral("String value too long."));
+    // Typing clears the mark: the field's own text and its help come back.
+    QTest::keyClick(phone0, Qt::Key_Backspace);
+    QVERIFY(phone0->palette().color(QPalette::Base) != QColor(Qt::red));
+    const QStringList lines = phone0->toolTip().split('\n');
+    QCOMPARE(lines.value(1), QStringLiteral("Key: phone0"));
+    QVERIFY(lines.contains("Length: at most 16 bytes, charset ASCII"));
+}
+
+QTEST_MAIN(FieldHelpTest)
+#include "tst_fieldhelp.moc"
