@@ -88,6 +88,8 @@ frmProject::frmProject(QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui_frmProject>()), model(new ConfigurationModel(this)),
       session(new ModuleSession(this)) {
     ui->setupUi(this);
+    scrollPages();
+    compactHeader();
     buildMenu();
 
     for (int i = 0; i < ui->tab_widget->count(); ++i)
@@ -112,11 +114,14 @@ frmProject::frmProject(QWidget* parent)
     model->replace(QString(), eepromVersion, versionKeys(), defaults);
     model->clearHistory();
     bindFields();
+    connectDocument(); // before the session's own handlers: they report the step as handled
     connectSession();
     buildChangeTools();
+    buildFileTools();
+    nameFields();
 
     setWindowIcon(QIcon(QStringLiteral(":/forms/qt.xpm")));
-    setFixedSize(sizeHint());
+    updateTitle();
 }
 
 frmProject::~frmProject() {
@@ -230,6 +235,8 @@ void frmProject::newConfiguration() {
     }
     model->endBulk(tr("New configuration %1").arg(version));
     model->setBase(ConfigurationModel::BaseKind::Defaults);
+    document.clear(); // a new configuration has no file yet: "Save" asks for one
+    updateTitle();
 }
 
 // The form moved to another version by ostrel, after its report was shown; true when converted.
@@ -451,6 +458,8 @@ void frmProject::languageChange() {
     }
     if (changeMarks)
         changeMarks->refresh();
+    showConnection();
+    nameFields();
 }
 
 void frmProject::changeEvent(QEvent* e) {
