@@ -91,9 +91,11 @@ void frmProject::compactHeader() {
 int frmProject::menuBarWidth() const {
     auto* bar = findChild<QMenuBar*>(QStringLiteral("menuBar"));
     const QFontMetrics metrics = bar->fontMetrics();
-    int width = bar->cornerWidget(Qt::TopRightCorner) ? bar->cornerWidget(Qt::TopRightCorner)->sizeHint().width() : 0;
+    int width =
+        bar->cornerWidget(Qt::TopRightCorner) ? bar->cornerWidget(Qt::TopRightCorner)->sizeHint().width() : 0;
     for (const QAction* menu : bar->actions())
-        width += metrics.horizontalAdvance(QString(menu->text()).remove(QLatin1Char('&'))) + 4 * metrics.averageCharWidth();
+        width += metrics.horizontalAdvance(QString(menu->text()).remove(QLatin1Char('&'))) +
+                 4 * metrics.averageCharWidth();
     const QMargins margins = layout()->contentsMargins();
     return width + margins.left() + margins.right();
 }
@@ -153,13 +155,14 @@ void frmProject::connectDocument() {
     connect(session, &ModuleSession::decoded, this,
             [this](const QList<configtext::Section>&, ModuleSession::Source source, const QString& image) {
                 // A module read makes the form the module's: "Save" then asks for a file.
-                document = source == ModuleSession::Source::File ? QFileInfo(image).absoluteFilePath() : QString();
+                document =
+                    source == ModuleSession::Source::File ? QFileInfo(image).absoluteFilePath() : QString();
                 if (!document.isEmpty())
                     recentfiles::add(document);
                 updateTitle();
             });
-    for (auto signal : {&ConfigurationModel::reset, &ConfigurationModel::baseChanged,
-                        &ConfigurationModel::historyChanged})
+    for (auto signal :
+         {&ConfigurationModel::reset, &ConfigurationModel::baseChanged, &ConfigurationModel::historyChanged})
         connect(model, signal, this, &frmProject::updateTitle);
     connect(model, &ConfigurationModel::valueChanged, this, &frmProject::updateTitle);
 }
@@ -246,7 +249,7 @@ void frmProject::nameFields() {
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const QString key = fields[i].widget->objectName();
         const QString& caption = captions[i];
-        fields[i].widget->setAccessibleName(caption.isEmpty() ? key
+        fields[i].widget->setAccessibleName(caption.isEmpty()         ? key
                                             : uses.value(caption) > 1 ? tr("%1 (%2)").arg(caption, key)
                                                                       : caption);
     }

@@ -16,11 +16,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QTextEdit>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTcpSocket>
+#include <QTextEdit>
 #include <QtTest>
 
 namespace {
@@ -65,6 +65,19 @@ QStringList recentEntries(frmProject& editor) {
     for (QAction* action : menu->actions())
         entries << action->text();
     return entries;
+}
+
+// The screen as the editor shows it, into the folder EDITOR_SHOTS names (nothing without it).
+void shoot(QWidget& editor, const QString& name) {
+    const QString folder = qEnvironmentVariable("EDITOR_SHOTS");
+    if (folder.isEmpty())
+        return;
+    QTest::qWait(300);
+    const QSize screen = editor.screen()->size();
+    QProcess::execute(
+        "import",
+        {"-window", "root",
+         QString("%1/editor-%2x%3-%4.png").arg(folder).arg(screen.width()).arg(screen.height()).arg(name)});
 }
 
 } // namespace
@@ -208,8 +221,8 @@ void FrameTest::recentFiles() {
     const QString well = imageOfExample("well-1.4", "well.qim");
     QVERIFY(handled([&] { editor->ReadAndTranslateQimFile(pump); }));
     QVERIFY(handled([&] { editor->ReadAndTranslateQimFile(well); }));
-    QCOMPARE(recentEntries(*editor), (QStringList{"&1 " + QDir::toNativeSeparators(well),
-                                                  "&2 " + QDir::toNativeSeparators(pump)}));
+    QCOMPARE(recentEntries(*editor),
+             (QStringList{"&1 " + QDir::toNativeSeparators(well), "&2 " + QDir::toNativeSeparators(pump)}));
 
     // A recent file is read like File > Read, after the question about changes.
     typeInto(*editor, "smsc", "7");
@@ -234,8 +247,9 @@ void FrameTest::recentFileGone() {
     QCOMPARE(recentEntries(*editor).size(), 1); // the menu as it opens
     child<QMenu>(*editor, "fileRecentMenu")->actions().first()->trigger();
     QCOMPARE(boxes->boxTexts(),
-             QStringList{"The file " + QDir::toNativeSeparators(pump) +
-                         " no longer exists; it is taken off the recent files. Use File > Read to choose another."});
+             QStringList{
+                 "The file " + QDir::toNativeSeparators(pump) +
+                 " no longer exists; it is taken off the recent files. Use File > Read to choose another."});
     QCOMPARE(recentEntries(*editor), QStringList{"(none)"});
     QCOMPARE(editor->configuration().version(), QStringLiteral("2.2")); // the form is as it was
 }
@@ -280,11 +294,13 @@ void FrameTest::rights() {
     QVERIFY(child<QLabel>(*editor, "lblRights")->isVisible());
     QCOMPARE(editor->windowTitle(), QStringLiteral("Project, Pump 3"));
     auto* write = child<QPushButton>(*editor, "btnWriteEEPROM");
-    QTRY_VERIFY_WITH_TIMEOUT(!child<QTextEdit>(*editor, "teHW")->toPlainText().startsWith("Communication"), WaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!child<QTextEdit>(*editor, "teHW")->toPlainText().startsWith("Communication"),
+                             WaitMs);
     QCOMPARE(write->isEnabled(), writeAllowed);
     QCOMPARE(write->toolTip().isEmpty(), writeAllowed);
     if (!writeAllowed)
         QVERIFY(write->toolTip().contains("administrator"));
+    shoot(*editor, "rights-" + QString(QTest::currentDataTag()).replace(' ', '-'));
 
     // The module read makes the form the module's: no file in the title.
     QVERIFY(handled([&] { editor->ReadEEPROM_runo(); }));
@@ -318,7 +334,8 @@ void FrameTest::accessibleNames() {
     }
     QVERIFY(!keyOfName.isEmpty());
     // A generated field's name holds its group and its row.
-    QCOMPARE(child<QWidget>(*editor, "phone2")->accessibleName(), QStringLiteral("Alarm phone numbers – 3rd recipient"));
+    QCOMPARE(child<QWidget>(*editor, "phone2")->accessibleName(),
+             QStringLiteral("Alarm phone numbers – 3rd recipient"));
 }
 
 void FrameTest::fitsTheSmallScreen() {
@@ -334,31 +351,28 @@ void FrameTest::fitsTheSmallScreen() {
         auto* scroll = child<QScrollArea>(*tab.page, tab.page->objectName() + "Scroll");
         for (const frmProject::FieldEntry& entry : editor->fieldTable())
             if (tab.page->isAncestorOf(entry.widget))
-                QVERIFY2(scroll->widget()->isAncestorOf(entry.widget), qPrintable(entry.widget->objectName()));
+                QVERIFY2(scroll->widget()->isAncestorOf(entry.widget),
+                         qPrintable(entry.widget->objectName()));
     }
 }
 
 // Every tab of 2.2 and 1.4 on the screen the test runs on, when EDITOR_SHOTS names a folder.
 void FrameTest::screenshots() {
-    const QString folder = qEnvironmentVariable("EDITOR_SHOTS");
-    if (folder.isEmpty())
+    if (qEnvironmentVariable("EDITOR_SHOTS").isEmpty())
         QSKIP("EDITOR_SHOTS is not set");
     openEditor();
-    const QString size = QString("%1x%2").arg(editor->screen()->size().width()).arg(editor->screen()->size().height());
     for (const QString& example : {QStringLiteral("pump-station-2.2"), QStringLiteral("well-1.4")}) {
         const QString image = imageOfExample(example, example + ".qim");
         QVERIFY(handled([&] { editor->ReadAndTranslateQimFile(image); }));
         auto* tabs = child<QTabWidget>(*editor, "tab_widget");
         for (int i = 0; i < tabs->count(); ++i) {
             tabs->setCurrentIndex(i);
-            QTest::qWait(300);
-            QProcess::execute("import", {"-window", "root", QString("%1/editor-%2-%3-tab%4.png").arg(folder, size, example).arg(i)});
+            shoot(*editor, QString("%1-tab%2").arg(example).arg(i));
         }
     }
     // As large as the screen: the pages take the room, the header keeps its height.
     editor->setGeometry(editor->screen()->availableGeometry());
-    QTest::qWait(300);
-    QProcess::execute("import", {"-window", "root", QString("%1/editor-%2-whole-screen.png").arg(folder, size)});
+    shoot(*editor, "whole-screen");
 }
 
 QTEST_MAIN(FrameTest)
