@@ -13,6 +13,7 @@
 #include "ui_frmProject.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleValidator>
@@ -125,6 +126,8 @@ frmProject::frmProject(QWidget* parent)
 }
 
 frmProject::~frmProject() {
+    // The pages' scroll areas go before this object: no focus change may reach them then.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     // The fields' signals while the widgets are torn down are no edits: the model goes first.
     for (const FieldEntry& entry : fields) {
         disconnect(entry.widget, nullptr, this, nullptr);
