@@ -75,4 +75,8 @@ std::optional<QString> enter(const QString& folder) {
     return std::nullopt;
 }
 
+QString current() {
+    return QDir::currentPath();
+}
+
 } // namespace workingFolder

@@ -35,4 +35,7 @@ QString userDataFolder();
 // it cannot be used, nothing on success.
 std::optional<QString> enter(const QString& folder);
 
+// The working folder now: where file dialogs open.
+QString current();
+
 } // namespace workingFolder

@@ -14,6 +14,7 @@
 #include "ui_frmProject.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleValidator>
@@ -89,6 +90,8 @@ frmProject::frmProject(QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui_frmProject>()), model(new ConfigurationModel(this)),
       session(new ModuleSession(this)) {
     ui->setupUi(this);
+    scrollPages();
+    compactHeader();
     buildMenu();
 
     for (int i = 0; i < ui->tab_widget->count(); ++i)
@@ -113,14 +116,19 @@ frmProject::frmProject(QWidget* parent)
     model->replace(QString(), eepromVersion, versionKeys(), defaults);
     model->clearHistory();
     bindFields();
+    connectDocument(); // before the session's own handlers: they report the step as handled
     connectSession();
     buildChangeTools();
+    buildFileTools();
+    nameFields();
 
     setWindowIcon(QIcon(QStringLiteral(":/forms/qt.xpm")));
-    setFixedSize(sizeHint());
+    updateTitle();
 }
 
 frmProject::~frmProject() {
+    // The pages' scroll areas go before this object: no focus change may reach them then.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     // The fields' signals while the widgets are torn down are no edits: the model goes first.
     for (const FieldEntry& entry : fields) {
         disconnect(entry.widget, nullptr, this, nullptr);
@@ -232,6 +240,8 @@ void frmProject::newConfiguration() {
     }
     model->endBulk(tr("New configuration %1").arg(version));
     model->setBase(ConfigurationModel::BaseKind::Defaults);
+    document.clear(); // a new configuration has no file yet: "Save" asks for one
+    updateTitle();
 }
 
 // The form moved to another version by ostrel, after its report was shown; true when converted.
@@ -453,6 +463,8 @@ void frmProject::languageChange() {
     }
     if (changeMarks)
         changeMarks->refresh();
+    showConnection();
+    nameFields();
 }
 
 void frmProject::changeEvent(QEvent* e) {

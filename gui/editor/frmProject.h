@@ -29,7 +29,10 @@ class FieldSearch;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
+class QMenu;
+class QScrollArea;
 class QTcpSocket;
 class Ui_frmProject;
 class runoServis;
@@ -83,6 +86,15 @@ public:
     // Reads a configuration text into the form; a missing file reads as empty.
     void readConfigurationText(const QString& path);
 
+    // The EEPROM image the form was last read from or saved to; empty for a new form or one read
+    // from the module. The title names it and "Save" writes it.
+    QString documentPath() const { return document; }
+    // File > Save: the form into documentPath(), or "Save as" when there is none.
+    void saveDocument();
+    // Reads an image into the form, after the question about unsaved changes; a recent file that
+    // is gone is taken off the list with a message.
+    void openRecent(const QString& path);
+
 signals:
     // An encode or decode run has been handled: fields filled, red marks set, or the error shown.
     void codecRunHandled(bool succeeded);
@@ -118,6 +130,8 @@ public slots:
 
 protected:
     void changeEvent(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
     std::unique_ptr<Ui_frmProject> ui;
@@ -149,6 +163,16 @@ protected:
 
 private:
     void buildMenu();
+    void buildFileTools();
+    void fillRecentMenu(QMenu* menu);
+    void connectDocument();
+    void readFile(const QString& path);
+    void updateTitle();
+    void showConnection();
+    void scrollPages();
+    void compactHeader();
+    int menuBarWidth() const;
+    void nameFields();
     void buildChangeTools();
     void newConfiguration();
     bool convertForm(const QString& target);
@@ -226,6 +250,11 @@ private:
         bool toolTip;
     };
     std::vector<GeneratedText> generatedTexts;
+
+    QString document;            // see documentPath()
+    QLabel* rightsLabel = nullptr; // in the header: the rights of the login
+    std::vector<QScrollArea*> pageScrolls; // one per tab page
+    bool placed = false;         // given its stored or first size and position
 
     // Red fields and the connection that clears each mark at the first edit.
     QHash<QLineEdit*, QMetaObject::Connection> errorMarks;

@@ -15,6 +15,7 @@
 #include "MyEvent.h"
 #include "messages.h"
 #include "runoServis.h"
+#include "workingFolder.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -112,7 +113,7 @@ void frmProject::setCommParam(int protocol, runoServis* runoServicePtr, QString 
     }
     QTimer::singleShot(protocol == ProtocolSerial ? SerialFirstTestMs : TcpFirstTestMs, this,
                        &frmProject::timerConnectionExpired);
-    setWindowTitle(tr("Project, ") + stationName);
+    showConnection();
 }
 
 void frmProject::socketDisconnected() {
@@ -481,7 +482,7 @@ void frmProject::SaveToFile() {
     if (refuseSecondRun())
         return;
     const std::optional<QString> chosen = messages::askSaveFileName(
-        this, tr("Choose a file to save"), QDir::homePath(), tr("EEPROM files (*.qim)"));
+        this, tr("Choose a file to save"), workingFolder::current(), tr("EEPROM files (*.qim)"));
     if (!chosen || chosen->isEmpty())
         return;
     QString name = *chosen;
@@ -496,13 +497,10 @@ void frmProject::ReadFromFile() {
     if (refuseSecondRun() || !mayReplaceChanges(false))
         return;
     const std::optional<QString> chosen = messages::askOpenFileName(
-        this, tr("Choose a file to open"), QDir::homePath(), tr("EEPROM files (*.qim)"));
+        this, tr("Choose a file to open"), workingFolder::current(), tr("EEPROM files (*.qim)"));
     if (!chosen || chosen->isEmpty())
         return;
-    ReadAndTranslateQimFile(*chosen);
-    // The connection test follows the conversion: a box the read shows must not hold up a link wait.
-    if (session->codecRunning())
-        afterDecode = AfterDecode::TestConnection;
+    readFile(*chosen);
 }
 
 // Changes since the last read, load or save are not lost unasked: "Save" starts "Save as" (the

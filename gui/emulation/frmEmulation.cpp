@@ -3,6 +3,7 @@
 #include "MyEvent.h"
 #include "messages.h"
 #include "runoServis.h"
+#include "sessionRights.h"
 #include "trendChart.h"
 #include "ui_frmEmulation.h"
 #include "windowPlacement.h"
@@ -83,6 +84,10 @@ frmEmulation::frmEmulation(QWidget* parent)
     ui->lblLinkHealth->setMinimumHeight(4 * ui->lblLinkHealth->fontMetrics().lineSpacing());
     showLinkHealth();
     ui->grpDO->setEnabled(false); // until the module has said which outputs are on
+    rightsLabel = new QLabel(this);
+    rightsLabel->setObjectName(QStringLiteral("lblRights"));
+    rightsLabel->setTextFormat(Qt::PlainText);
+    ui->buttonsLayout->insertWidget(ui->buttonsLayout->indexOf(ui->btnRecord) + 1, rightsLabel);
     sinceStart.start();
 
     connect(ui->btnExit, &QPushButton::clicked, this, &frmEmulation::close);
@@ -249,6 +254,15 @@ void frmEmulation::setCommParam(int protocol, runoServis* runoServicePtr, QStrin
     }
     timerIO->start(pollInterval);
     setWindowTitle(tr("Emulation, ") + stationName);
+    showRights();
+}
+
+// The rights of the login beside the buttons; the outputs say why a user login cannot set them.
+void frmEmulation::showRights() {
+    rightsLabel->setText(given.link ? sessionrights::text(given.level) : QString());
+    ui->grpDO->setToolTip(given.link && !sessionrights::isAdministrator(given.level)
+                              ? sessionrights::missing(tr("Setting the outputs"))
+                              : QString());
 }
 
 void frmEmulation::timerExpired() {
@@ -566,5 +580,6 @@ void frmEmulation::languageChange() {
     showLinkHealth();
     if (given.link)
         setWindowTitle(tr("Emulation, ") + given.stationName);
+    showRights();
     updateRecordButton();
 }

@@ -72,6 +72,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void showRights();
     void buildRows();
     void retranslateRows();
     void refresh();
@@ -111,6 +112,7 @@ private:
     QElapsedTimer sinceStart; // the trend's time axis
     LinkHealth linkHealth;
     bool placed = false; // size and position restored
+    QLabel* rightsLabel = nullptr; // beside the buttons: the rights of the login
 
     struct Rows {
         std::array<QLabel*, 2> diHeaders{};

@@ -10,6 +10,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QScreen>
 #include <QScrollArea>
@@ -321,6 +322,31 @@ private slots:
         QVERIFY(live.child<QRadioButton>("doLog0_3")->isChecked());
         QVERIFY(live.waitPolls(3));
         QCOMPARE(live.benchOutputs(), 0);
+    }
+
+    // The rights of the login beside the buttons; outputs a user may not set say why.
+    void rightsShown_data() {
+        QTest::addColumn<QString>("transport");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("outputsAllowed");
+        QTest::newRow("administrator over TCP") << "tcp" << BenchAdminPassword << "Rights: administrator" << true;
+        QTest::newRow("user over TCP") << "tcp" << BenchUserPassword << "Rights: user (read only)" << false;
+        QTest::newRow("serial") << "serial" << BenchAdminPassword << "Rights: administrator" << true;
+    }
+
+    void rightsShown() {
+        QFETCH(QString, transport);
+        QFETCH(QString, password);
+        QFETCH(QString, shown);
+        QFETCH(bool, outputsAllowed);
+        LiveWindow live;
+        QVERIFY(live.open(transport, exampleWith("pump-station-2.2.txt", {}), {}, password));
+        QCOMPARE(live.child<QLabel>("lblRights")->text(), shown);
+        const QString tip = live.child<QGroupBox>("grpDO")->toolTip();
+        QCOMPARE(tip.isEmpty(), outputsAllowed);
+        if (!outputsAllowed)
+            QVERIFY(tip.startsWith("Setting the outputs needs administrator rights"));
     }
 
     void administratorSwitchesOutput1() {

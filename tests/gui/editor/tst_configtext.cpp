@@ -445,7 +445,7 @@ void ConfigTextTest::saveAsNames() {
     const messages::Box dialog = boxes->questions().first();
     QCOMPARE(dialog.kind, messages::Kind::SaveFile);
     QCOMPARE(dialog.title, QStringLiteral("Choose a file to save"));
-    QCOMPARE(dialog.text, QDir::homePath());
+    QCOMPARE(dialog.text, QDir::currentPath()); // the working folder
     QCOMPARE(dialog.filter, QStringLiteral("EEPROM files (*.qim)"));
     QVERIFY(QFile::exists(workspace->path(saved)));
     QVERIFY(!QFile::exists(".save.qim"));

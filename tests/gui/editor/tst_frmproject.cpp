@@ -192,12 +192,13 @@ void FrmProjectTest::tabsAndMenu() {
     QStringList items;
     for (QAction* action : file->actions())
         items << (action->isSeparator() ? "-" : action->text());
-    QCOMPARE(items, (QStringList{"New…", "Read", "Save as", "Convert to version…", "Compare…", "Export sheet…",
-                                 "Print…", "-", "Exit"}));
+    QCOMPARE(items, (QStringList{"New…", "Read", "Save", "Save as", "Convert to version…", "Compare…",
+                                 "Export sheet…", "Print…", "Recent files", "-", "Exit"}));
     for (QAction* action : file->actions())
         QVERIFY(action->shortcut().isEmpty());
-    // The window keeps its designed size.
-    QCOMPARE(editor.minimumSize(), editor.maximumSize());
+    // The window resizes; its smallest size fits a 1024x768 screen.
+    QVERIFY(editor.minimumSize() != editor.maximumSize());
+    QVERIFY(editor.minimumSizeHint().width() <= 1024 && editor.minimumSizeHint().height() <= 768);
 }
 
 void FrmProjectTest::startState() {
