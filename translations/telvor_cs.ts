@@ -68,6 +68,89 @@
     </message>
 </context>
 <context>
+    <name>ConfigurationSheet</name>
+    <message>
+        <source>unknown</source>
+        <translation>neznámý</translation>
+    </message>
+    <message>
+        <source>Source</source>
+        <translation>Zdroj</translation>
+    </message>
+    <message>
+        <source>Station</source>
+        <translation>Stanice</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation>Model</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Verze</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>Načteno</translation>
+    </message>
+    <message>
+        <source>Made %1. Passwords, the PIN, phone numbers, the operator and the APN are masked.</source>
+        <translation>Vytvořeno %1. Hesla, PIN, telefonní čísla, operátor a APN jsou skryty.</translation>
+    </message>
+    <message>
+        <source>Setting</source>
+        <translation>Nastavení</translation>
+    </message>
+    <message>
+        <source>Key</source>
+        <translation>Klíč</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Stav</translation>
+    </message>
+    <message>
+        <source>No setting to show.</source>
+        <translation>Žádné nastavení k zobrazení.</translation>
+    </message>
+    <message>
+        <source>Page %1 of %2</source>
+        <translation>Strana %1 z %2</translation>
+    </message>
+    <message>
+        <source>the PDF could not be started</source>
+        <translation>PDF nelze začít</translation>
+    </message>
+    <message>
+        <source>the PDF could not be finished</source>
+        <translation>PDF nelze dokončit</translation>
+    </message>
+    <message>
+        <source>Export the configuration sheet</source>
+        <translation>Export konfiguračního listu</translation>
+    </message>
+    <message>
+        <source>PDF documents (*.pdf);;HTML pages (*.html *.htm)</source>
+        <translation>Dokumenty PDF (*.pdf);;Stránky HTML (*.html *.htm)</translation>
+    </message>
+    <message>
+        <source>Cannot write the configuration sheet %1: %2. Choose another folder or file name.</source>
+        <translation>Konfigurační list %1 nelze zapsat: %2. Zvolte jinou složku nebo jiný název souboru.</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Tisk</translation>
+    </message>
+    <message>
+        <source>No printer is set up on this computer. Use &quot;Export sheet…&quot; to make a PDF and print it elsewhere.</source>
+        <translation>Na tomto počítači není nastavena žádná tiskárna. Použijte „Exportovat list…“, vytvořte PDF a vytiskněte jej jinde.</translation>
+    </message>
+    <message>
+        <source>Cannot print on %1. Check that the printer is ready, or export the sheet as a PDF.</source>
+        <translation>Na %1 nelze tisknout. Zkontrolujte, zda je tiskárna připravena, nebo list exportujte jako PDF.</translation>
+    </message>
+</context>
+<context>
     <name>ConvertDialog</name>
     <message>
         <source>kept</source>
@@ -201,6 +284,69 @@
     </message>
 </context>
 <context>
+    <name>FieldHelp</name>
+    <message>
+        <source> and </source>
+        <translation> a </translation>
+    </message>
+    <message>
+        <source>Key: %1</source>
+        <translation>Klíč: %1</translation>
+    </message>
+    <message>
+        <source>Range: %1 to %2 %3</source>
+        <translation>Rozsah: %1 až %2 %3</translation>
+    </message>
+    <message>
+        <source>Stored in steps of %1 s</source>
+        <translation>Ukládá se po krocích %1 s</translation>
+    </message>
+    <message>
+        <source>Values: 0 (off) or 1 (on)</source>
+        <translation>Hodnoty: 0 (vypnuto) nebo 1 (zapnuto)</translation>
+    </message>
+    <message>
+        <source>Range: %1 to %2</source>
+        <translation>Rozsah: %1 až %2</translation>
+    </message>
+    <message>
+        <source>A number; the module stores it rounded to the precision its format and range give</source>
+        <translation>Číslo; modul je ukládá zaokrouhlené na přesnost danou jeho formátem a rozsahem</translation>
+    </message>
+    <message>
+        <source>Units: %1</source>
+        <translation>Jednotky: %1</translation>
+    </message>
+    <message>
+        <source>Length: at most %1 bytes, charset %2</source>
+        <translation>Délka: nejvýše %1 bajtů, znaková sada %2</translation>
+    </message>
+    <message>
+        <source>Any number of entries, together at most %1 bytes, charset %2</source>
+        <translation>Libovolný počet položek, dohromady nejvýše %1 bajtů, znaková sada %2</translation>
+    </message>
+    <message>
+        <source>Length: all texts share %1 bytes, charset %2</source>
+        <translation>Délka: všechny texty sdílejí %1 bajtů, znaková sada %2</translation>
+    </message>
+    <message>
+        <source>Default: empty</source>
+        <translation>Výchozí: prázdné</translation>
+    </message>
+    <message>
+        <source>Default: not used</source>
+        <translation>Výchozí: nepoužito</translation>
+    </message>
+    <message>
+        <source>Default: %1</source>
+        <translation>Výchozí: %1</translation>
+    </message>
+    <message>
+        <source>Stored as %1 %2</source>
+        <translation>Uloží se jako %1 %2</translation>
+    </message>
+</context>
+<context>
     <name>FieldSearch</name>
     <message>
         <source>Search results</source>
@@ -289,6 +435,76 @@
     <message>
         <source>G: Cannot start %1: %2</source>
         <translation>G: Nelze spustit %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>SheetActions</name>
+    <message>
+        <source>Export sheet…</source>
+        <translation>Exportovat list…</translation>
+    </message>
+    <message>
+        <source>Every setting of the form as a PDF or HTML sheet, secrets masked.</source>
+        <translation>Všechna nastavení formuláře jako list PDF nebo HTML, tajné údaje skryty.</translation>
+    </message>
+    <message>
+        <source>Print…</source>
+        <translation>Tisk…</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Hodnota</translation>
+    </message>
+    <message>
+        <source>The form</source>
+        <translation>Formulář</translation>
+    </message>
+    <message>
+        <source>The form, read from the module</source>
+        <translation>Formulář, načtený z modulu</translation>
+    </message>
+    <message>
+        <source>The form, loaded from %1</source>
+        <translation>Formulář, načtený ze souboru %1</translation>
+    </message>
+    <message>
+        <source>(with changes)</source>
+        <translation>(se změnami)</translation>
+    </message>
+    <message>
+        <source>Configuration sheet</source>
+        <translation>Konfigurační list</translation>
+    </message>
+    <message>
+        <source>Other settings</source>
+        <translation>Ostatní nastavení</translation>
+    </message>
+    <message>
+        <source>configuration.pdf</source>
+        <translation>konfigurace.pdf</translation>
+    </message>
+</context>
+<context>
+    <name>TransferProgress</name>
+    <message>
+        <source>Cancelling...</source>
+        <translation>Ruší se...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Zrušit</translation>
+    </message>
+    <message>
+        <source>Stop the transfer after the block on its way; the module stays ready for the next command.</source>
+        <translation>Zastaví přenos po právě posílaném bloku; modul zůstane připraven na další příkaz.</translation>
+    </message>
+    <message>
+        <source>%1 of %2 bytes</source>
+        <translation>%1 z %2 bajtů</translation>
+    </message>
+    <message>
+        <source>%1 left</source>
+        <translation>zbývá %1</translation>
     </message>
 </context>
 <context>
@@ -637,6 +853,34 @@ Zapsat vybraná nastavení bez zálohy?</translation>
         <source>Settings whose values differ: %1.</source>
         <translation>Nastavení, jejichž hodnoty se liší: %1.</translation>
     </message>
+    <message>
+        <source>Print…</source>
+        <translation>Tisk…</translation>
+    </message>
+    <message>
+        <source>Export sheet…</source>
+        <translation>Exportovat list…</translation>
+    </message>
+    <message>
+        <source>The shown rows as a PDF or HTML sheet, secrets masked.</source>
+        <translation>Zobrazené řádky jako list PDF nebo HTML, tajné údaje skryty.</translation>
+    </message>
+    <message>
+        <source>Comparison sheet</source>
+        <translation>List porovnání</translation>
+    </message>
+    <message>
+        <source>Compare first: the sheet lists the compared settings.</source>
+        <translation>Nejprve porovnejte: list obsahuje porovnaná nastavení.</translation>
+    </message>
+    <message>
+        <source>comparison.pdf</source>
+        <translation>porovnani.pdf</translation>
+    </message>
+    <message>
+        <source>Sheet written to %1.</source>
+        <translation>List zapsán do %1.</translation>
+    </message>
 </context>
 <context>
     <name>frmDetails</name>
@@ -794,6 +1038,10 @@ Zapsat vybraná nastavení bez zálohy?</translation>
     <message>
         <source>Stop recording</source>
         <translation>Zastavit záznam</translation>
+    </message>
+    <message>
+        <source>Setting the outputs</source>
+        <translation>Nastavení výstupů</translation>
     </message>
 </context>
 <context>
@@ -1848,6 +2096,66 @@ Přesto zapsat novou konfiguraci? Předchozí konfigurace modulu se tím ztratí
         <source>The form holds changes since the last read, load or save, and the read replaces them. Save them first?</source>
         <translation>Formulář obsahuje změny od posledního načtení nebo uložení a čtení je nahradí. Uložit je nejprve?</translation>
     </message>
+    <message>
+        <source>Reading the module was cancelled; the form is unchanged.</source>
+        <translation>Čtení modulu bylo zrušeno; formulář se nezměnil.</translation>
+    </message>
+    <message>
+        <source>Writing the module was cancelled; the module was not changed.</source>
+        <translation>Zápis do modulu byl zrušen; modul se nezměnil.</translation>
+    </message>
+    <message>
+        <source>The configuration was written, but its check was cancelled. Read the module to check what it holds.</source>
+        <translation>Konfigurace byla zapsána, ale její kontrola byla zrušena. Načtěte modul a zkontrolujte, co obsahuje.</translation>
+    </message>
+    <message>
+        <source>Writing the module was cancelled; the module may hold a partial image.</source>
+        <translation>Zápis do modulu byl zrušen; modul může obsahovat jen část obrazu.</translation>
+    </message>
+    <message>
+        <source>On a serial line the module waits for the rest of the image until its own time-out; give it a moment before the next operation.</source>
+        <translation>Na sériové lince modul čeká na zbytek obrazu až do vlastního vypršení času; před další operací chvíli počkejte.</translation>
+    </message>
+    <message>
+        <source>Write a configuration again before using the module.</source>
+        <translation>Před použitím modulu do něj znovu zapište konfiguraci.</translation>
+    </message>
+    <message>
+        <source>Writing cancelled</source>
+        <translation>Zápis zrušen</translation>
+    </message>
+    <message>
+        <source>The module&apos;s previous configuration is kept in %1. Write it back into the module now?</source>
+        <translation>Předchozí konfigurace modulu je uložena v %1. Zapsat ji nyní zpět do modulu?</translation>
+    </message>
+    <message>
+        <source>Writing the module</source>
+        <translation>Zápis do modulu</translation>
+    </message>
+    <message>
+        <source>%1%2 - %3</source>
+        <translation>%1%2 - %3</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Uložit</translation>
+    </message>
+    <message>
+        <source>Recent files</source>
+        <translation>Poslední soubory</translation>
+    </message>
+    <message>
+        <source>(none)</source>
+        <translation>(žádné)</translation>
+    </message>
+    <message>
+        <source>The file %1 no longer exists; it is taken off the recent files. Use File &gt; Read to choose another.</source>
+        <translation>Soubor %1 již neexistuje; byl odebrán z posledních souborů. Jiný zvolte přes Soubor &gt; Načíst.</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
 </context>
 <context>
     <name>frmSettings</name>
@@ -2194,6 +2502,25 @@ Přesto zapsat novou konfiguraci? Předchozí konfigurace modulu se tím ztratí
     <message>
         <source>serial number %1</source>
         <translation>sériové číslo %1</translation>
+    </message>
+</context>
+<context>
+    <name>sessionrights</name>
+    <message>
+        <source>Rights: administrator</source>
+        <translation>Práva: správce</translation>
+    </message>
+    <message>
+        <source>Rights: user (read only)</source>
+        <translation>Práva: uživatel (jen čtení)</translation>
+    </message>
+    <message>
+        <source>Rights: level %1 (read only)</source>
+        <translation>Práva: úroveň %1 (jen čtení)</translation>
+    </message>
+    <message>
+        <source>%1 needs administrator rights; this session logged in with the user password. Connect again with the administrator password.</source>
+        <translation>%1 vyžaduje práva správce; toto spojení je přihlášeno uživatelským heslem. Připojte se znovu s heslem správce.</translation>
     </message>
 </context>
 <context>
