@@ -1,12 +1,9 @@
 #include "editor/fieldSearch.h"
 
+#include "editor/fieldCaption.h"
 #include "editor/frmProject.h"
 
-#include <QCheckBox>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabWidget>
@@ -25,14 +22,6 @@ QString folded(const QString& text) {
         if (c.category() != QChar::Mark_NonSpacing)
             out += c;
     return out;
-}
-
-QString textOf(const QWidget* widget) {
-    if (const auto* label = qobject_cast<const QLabel*>(widget))
-        return label->text();
-    if (const auto* box = qobject_cast<const QCheckBox*>(widget))
-        return box->text();
-    return {};
 }
 
 } // namespace
@@ -56,41 +45,13 @@ QWidget* FieldSearch::pageOf(const QWidget* field) const {
     return nullptr;
 }
 
-// The texts beside a field: its own, the label before it in its row, its column's heading and its
-// group's title.
 QString FieldSearch::captionOf(const QWidget* field) const {
-    QStringList parts;
-    auto* group = qobject_cast<QGroupBox*>(field->parentWidget());
-    if (group && !group->title().isEmpty())
-        parts << group->title();
-    auto* grid = qobject_cast<QGridLayout*>(field->parentWidget()->layout());
-    const int index = grid ? grid->indexOf(field) : -1;
-    if (index >= 0) {
-        int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
-        grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
-        if (row > 0)
-            if (QLayoutItem* heading = grid->itemAtPosition(0, column); heading && heading->widget())
-                if (const QString text = textOf(heading->widget()); !text.isEmpty())
-                    parts << text;
-        for (int c = column - 1; c >= 0; --c) {
-            QLayoutItem* before = grid->itemAtPosition(row, c);
-            if (!before || !before->widget())
-                continue;
-            if (const QString text = textOf(before->widget()); !text.isEmpty()) {
-                parts << text;
-                break;
-            }
-        }
-    }
-    if (const QString own = textOf(field); !own.isEmpty())
-        parts << own;
-    parts.removeDuplicates();
-    return parts.join(QStringLiteral(" – "));
+    return fieldcaption::partsOf(field).join(QStringLiteral(" – "));
 }
 
 QString FieldSearch::haystack(const QWidget* field) const {
     const QString key = field->objectName();
-    return folded(captionOf(field) + QLatin1Char('\n') + key + QLatin1Char('\n') + field->toolTip() +
+    return folded(captionOf(field) + QLatin1Char('\n') + key + QLatin1Char('\n') + editor.tableToolTip(field) +
                   QLatin1Char('\n') + editor.configuration().values(key).join(QLatin1Char('\n')));
 }
 

@@ -69,6 +69,8 @@ public:
 
     const std::vector<FieldEntry>& fieldTable() const { return fields; }
     const std::vector<TabEntry>& tabList() const { return tabs; }
+    // A field's own tool tip from the field table (without the setting's help).
+    QString tableToolTip(const QWidget* widget) const;
 
     // The EEPROM version the fields belong to; kept from one editor to the next.
     static QString eepromVersion;
@@ -199,7 +201,6 @@ private:
     void markRed(QLineEdit* edit, const QString& message);
     void clearMark(QLineEdit* edit);
     void clearAllMarks();
-    QString tableToolTip(const QWidget* widget) const;
     void showTextNotWritten(const QString& path, const QString& reason);
 
     // The module session's side (frmProjectSession.cpp).

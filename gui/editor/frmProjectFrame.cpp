@@ -242,7 +242,7 @@ void frmProject::nameFields() {
     for (const FieldEntry& entry : fields) {
         QString caption = fieldSearch->captionOf(entry.widget);
         if (caption.isEmpty())
-            caption = entry.widget->toolTip();
+            caption = tableToolTip(entry.widget);
         captions.push_back(caption);
         ++uses[caption];
     }
