@@ -345,6 +345,10 @@
         <source>Stored as %1 %2</source>
         <translation>Uloží se jako %1 %2</translation>
     </message>
+    <message>
+        <source>Stored as %1</source>
+        <translation>Uloží se jako %1</translation>
+    </message>
 </context>
 <context>
     <name>FieldSearch</name>

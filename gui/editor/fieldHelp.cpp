@@ -1,5 +1,6 @@
 #include "fieldHelp.h"
 
+#include "configurationDiff.h"
 #include "configurationModel.h"
 #include "settingDescriptions.h"
 
@@ -26,14 +27,67 @@ QString charsets(const QString& list) {
 FieldHelp::FieldHelp(const ConfigurationModel& configuration, TipOf own, IsMarked isMarked, QWidget* window)
     : QObject(window), model(configuration), ownTip(std::move(own)), marked(std::move(isMarked)) {
     setObjectName(QStringLiteral("fieldHelp"));
-    connect(&model, &ConfigurationModel::reset, this, &FieldHelp::refresh);
+    // The round trip runs once typing has paused, not per key press.
+    storedCheck.setSingleShot(true);
+    storedCheck.setInterval(400);
+    connect(&storedCheck, &QTimer::timeout, this, &FieldHelp::checkStoredNumbers);
+    connect(&model, &ConfigurationModel::reset, this, [this] {
+        storedNumbers.clear();
+        refresh();
+        storedCheck.start();
+    });
     connect(&model, &ConfigurationModel::valueChanged, this, [this](const QString& key) {
         refreshKey(key);
+        if (isReal(key))
+            storedCheck.start();
         // A duration's stored value and range follow its unit.
         if (const SettingDescription* d = SettingDescriptions::of(model.version()).durationOfUnit(key))
             refreshKey(d->key);
     });
     window->installEventFilter(this);
+}
+
+FieldHelp::~FieldHelp() = default;
+
+bool FieldHelp::isReal(const QString& key) const {
+    const SettingDescription* d = SettingDescriptions::of(model.version()).find(key);
+    return d && d->kind == QLatin1String("real");
+}
+
+bool FieldHelp::checkPending() const {
+    return storedCheck.isActive() || (roundTrip && roundTrip->isRunning());
+}
+
+// The form's text encoded and decoded again by ostrel: what comes back is what the module stores.
+void FieldHelp::checkStoredNumbers() {
+    if (model.version().isEmpty())
+        return;
+    if (!roundTrip) {
+        roundTrip = std::make_unique<CanonicalForm>();
+        connect(roundTrip.get(), &CanonicalForm::finished, this, &FieldHelp::storedNumbersChecked);
+    }
+    if (roundTrip->isRunning()) {
+        storedCheck.start();
+        return;
+    }
+    typedAtRoundTrip.clear();
+    for (const QString& key : model.keys())
+        if (isReal(key))
+            typedAtRoundTrip.insert(key, model.values(key).value(0));
+    if (!typedAtRoundTrip.isEmpty())
+        roundTrip->start(model.text());
+}
+
+void FieldHelp::storedNumbersChecked() {
+    // A form ostrel refuses keeps the hints it had; its red marks come with the next encode.
+    if (!roundTrip->succeeded())
+        return;
+    storedNumbers.clear();
+    for (auto it = typedAtRoundTrip.cbegin(); it != typedAtRoundTrip.cend(); ++it)
+        if (const configtext::Section* section = configtext::find(roundTrip->sections(), it.key()))
+            storedNumbers.insert(it.key(), {it.value(), section->values.value(0)});
+    for (auto it = typedAtRoundTrip.cbegin(); it != typedAtRoundTrip.cend(); ++it)
+        refreshKey(it.key());
 }
 
 void FieldHelp::watch(QWidget* field, const QString& key) {
@@ -115,6 +169,16 @@ QString FieldHelp::helpText(const QString& key) const {
             ok ? SettingDescriptions::storedAmount(*d, typed, unit) : std::nullopt;
         if (stored && *stored != typed)
             lines << tr("Stored as %1 %2").arg(number(*stored), unit);
+    } else if (d->kind == QLatin1String("real")) {
+        const QString typed = model.values(key).value(0);
+        const auto known = storedNumbers.constFind(key);
+        bool typedOk = false, storedOk = false;
+        const double typedNumber = typed.toDouble(&typedOk);
+        if (known != storedNumbers.cend() && known->typed == typed) {
+            const double storedNumber = known->stored.toDouble(&storedOk);
+            if (typedOk && storedOk && storedNumber != typedNumber)
+                lines << tr("Stored as %1").arg(known->stored);
+        }
     }
     return lines.join(QLatin1Char('\n'));
 }

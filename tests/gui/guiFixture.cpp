@@ -1,5 +1,6 @@
 #include "guiFixture.h"
 
+#include "ostrelRun.h"
 #include "passwordstore.h"
 #include "settings.h"
 
@@ -7,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QWidget>
 
@@ -14,6 +16,16 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+QString exampleImage(const QString& example, const QString& file) {
+    const QString image = QDir::current().absoluteFilePath(file);
+    OstrelRun run;
+    QSignalSpy done(&run, &OstrelRun::finished);
+    if (!run.encode(QStringLiteral(RUNO_EXAMPLES_DIR "/") + example + ".txt", image) || !done.wait(20000) ||
+        !run.succeeded())
+        return {};
+    return image;
+}
 
 Workspace::Workspace() : previousDir(QDir::currentPath()) {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath(QStringLiteral("config")));

@@ -77,6 +77,10 @@ private:
     int filler = -1;
 };
 
+// An example configuration (examples/<example>.txt) encoded by the real ostrel into the working
+// directory as `file`: its absolute path, or empty when ostrel failed.
+QString exampleImage(const QString& example, const QString& file);
+
 // A loopback port on which nothing listens.
 quint16 closedPort();
 

@@ -5,7 +5,6 @@
 #include "benchFixture.h"
 #include "editor/frmProject.h"
 #include "guiFixture.h"
-#include "ostrelRun.h"
 #include "programFiles.h"
 #include "translation.h"
 
@@ -32,17 +31,6 @@ template <class T> T* child(QWidget& window, const QString& name) {
     if (!widget)
         qFatal("no child %s", qPrintable(name));
     return widget;
-}
-
-// The example encoded by the real ostrel into the working directory; its path, or empty.
-QString imageOfExample(const QString& name) {
-    const QString image = QDir::current().absoluteFilePath(name + ".qim");
-    OstrelRun run;
-    QSignalSpy done(&run, &OstrelRun::finished);
-    if (!run.encode(QStringLiteral(RUNO_EXAMPLES_DIR "/") + name + ".txt", image) || !done.wait(WaitMs) ||
-        !run.succeeded())
-        return {};
-    return image;
 }
 
 // A change as a technician makes it: keys typed at the end of a line edit, a click on a box, the
@@ -158,7 +146,7 @@ void ChangesTest::marksTabsAndStatus() {
     QCOMPARE(label("changeStatus"), QString());
     QCOMPARE(shownMarks(*editor), QStringList());
 
-    const QString image = imageOfExample("pump-station-2.2");
+    const QString image = exampleImage("pump-station-2.2", "pump-station-2.2.qim");
     QVERIFY(readImage(image));
     QCOMPARE(label("changeStatus"), QStringLiteral("0 change(s) since pump-station-2.2.qim was loaded"));
     QCOMPARE(tabCaptions(*editor), (QStringList{"General", "Digital Inputs", "Digital Outputs"}));
@@ -201,7 +189,7 @@ void ChangesTest::oldValuesInToolTips_data() {
 void ChangesTest::oldValuesInToolTips() {
     QFETCH(QString, key);
     QFETCH(QString, tip);
-    QVERIFY(readImage(imageOfExample("pump-station-2.2")));
+    QVERIFY(readImage(exampleImage("pump-station-2.2", "pump-station-2.2.qim")));
     change(child<QWidget>(*editor, key), "9");
     QLabel* mark = child<QLabel>(*editor, "changeMark_" + key);
     QVERIFY(!mark->isHidden());
@@ -218,7 +206,7 @@ void ChangesTest::oldValuesInToolTips() {
 }
 
 void ChangesTest::undoAndRedoByKeys() {
-    QVERIFY(readImage(imageOfExample("pump-station-2.2")));
+    QVERIFY(readImage(exampleImage("pump-station-2.2", "pump-station-2.2.qim")));
     auto* phone = child<QLineEdit>(*editor, "phone3");
     const QString before = phone->text();
     change(phone, "12");
@@ -240,7 +228,7 @@ void ChangesTest::undoAndRedoByKeys() {
 void ChangesTest::undoAndRedoAcrossAFileRead() {
     auto* phone = child<QLineEdit>(*editor, "phone3");
     change(phone, "555");
-    QVERIFY(readImage(imageOfExample("well-1.4")));
+    QVERIFY(readImage(exampleImage("well-1.4", "well-1.4.qim")));
     QCOMPARE(editor->configuration().version(), QStringLiteral("1.4"));
     const QString read = phone->text();
     QVERIFY(action("editUndoAction")->text().startsWith("Undo Read "));
@@ -267,7 +255,7 @@ void ChangesTest::revert_data() {
 void ChangesTest::revert() {
     QFETCH(QString, actionName);
     QFETCH(QStringList, left);
-    QVERIFY(readImage(imageOfExample("pump-station-2.2")));
+    QVERIFY(readImage(exampleImage("pump-station-2.2", "pump-station-2.2.qim")));
     QMap<QString, QString> read;
     for (const QString& key : fiveKeys)
         read.insert(key, stateOf(child<QWidget>(*editor, key)));
@@ -290,7 +278,7 @@ void ChangesTest::revert() {
 }
 
 void ChangesTest::revertFromTheContextMenu() {
-    QVERIFY(readImage(imageOfExample("pump-station-2.2")));
+    QVERIFY(readImage(exampleImage("pump-station-2.2", "pump-station-2.2.qim")));
     auto* phone = child<QLineEdit>(*editor, "phone3");
     const QString before = phone->text();
     change(phone, "1");
@@ -311,7 +299,7 @@ void ChangesTest::revertFromTheContextMenu() {
 }
 
 void ChangesTest::showChangedOnly() {
-    QVERIFY(readImage(imageOfExample("pump-station-2.2")));
+    QVERIFY(readImage(exampleImage("pump-station-2.2", "pump-station-2.2.qim")));
     change(child<QWidget>(*editor, "maska_di_1_vstupu_prijemce_2"), {});
     auto* changedOnly = child<QCheckBox>(*editor, "showChangedOnly");
     changedOnly->click();
@@ -327,7 +315,7 @@ void ChangesTest::showChangedOnly() {
 }
 
 void ChangesTest::moduleReadIsTheBase() {
-    const QString image = imageOfExample("pump-station-2.2");
+    const QString image = exampleImage("pump-station-2.2", "pump-station-2.2.qim");
     QVERIFY(!image.isEmpty());
     BenchLink bench;
     QVERIFY2(bench.open("serial", {"--image", image}, 1500), qPrintable(bench.failure));
@@ -368,7 +356,7 @@ void ChangesTest::search() {
         QCoreApplication::installTranslator(&translator);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
     }
-    QVERIFY(readImage(imageOfExample("pump-station-2.2")));
+    QVERIFY(readImage(exampleImage("pump-station-2.2", "pump-station-2.2.qim")));
     child<QTabWidget>(*editor, "tab_widget")->setCurrentIndex(2);
 
     QTest::keyClick(editor.get(), Qt::Key_F, Qt::ControlModifier);
@@ -398,7 +386,7 @@ void ChangesTest::search() {
 }
 
 void ChangesTest::enterGoesToTheNextMatch() {
-    QVERIFY(readImage(imageOfExample("pump-station-2.2")));
+    QVERIFY(readImage(exampleImage("pump-station-2.2", "pump-station-2.2.qim")));
     auto* box = child<QLineEdit>(*editor, "searchField");
     box->setFocus();
     QTest::keyClicks(box, "di_timer_const_");
@@ -442,7 +430,7 @@ void ChangesTest::convert() {
     QFETCH(QString, target);
     QFETCH(QString, kind);
     QFETCH(QString, key);
-    QVERIFY(readImage(imageOfExample(example)));
+    QVERIFY(readImage(exampleImage(example, example + ".qim")));
     const QString from = editor->configuration().version();
     const QByteArray before = editor->configuration().text();
     boxes->boxes.clear(); // the read's own warning about another version
@@ -480,7 +468,7 @@ void ChangesTest::convert() {
 }
 
 void ChangesTest::convertCancelledLeavesTheForm() {
-    QVERIFY(readImage(imageOfExample("pump-station-2.2")));
+    QVERIFY(readImage(exampleImage("pump-station-2.2", "pump-station-2.2.qim")));
     const QByteArray before = editor->configuration().text();
     bool reported = false;
     ShownWindows dialogs("ConvertDialog", [&](QWidget* dialog) {
@@ -537,7 +525,7 @@ void ChangesTest::writeToAnotherVersionOffersTheConversion() {
              qPrintable(bench.failure));
     bench.link->receiver = editor.get();
     editor->setCommParam(bench.link->protocol, bench.link.get(), "Boiler", nullptr, BenchAdminPassword, 0);
-    QVERIFY(readImage(imageOfExample("pump-station-2.2")));
+    QVERIFY(readImage(exampleImage("pump-station-2.2", "pump-station-2.2.qim")));
     const auto idle = [&] { return child<QPushButton>(*editor, "btnReadEEPROM")->isEnabled() && !editor->codecRunning(); };
     QVERIFY(QTest::qWaitFor(idle, WaitMs));
 
@@ -582,8 +570,8 @@ void ChangesTest::leavingWithChanges() {
     QFETCH(bool, closing);
     QFETCH(int, answer);
     QFETCH(bool, goesOn);
-    const QString image = imageOfExample("well-1.4");
-    QVERIFY(readImage(imageOfExample("pump-station-2.2")));
+    const QString image = exampleImage("well-1.4", "well-1.4.qim");
+    QVERIFY(readImage(exampleImage("pump-station-2.2", "pump-station-2.2.qim")));
     // Nothing changed since the read: no question.
     boxes->boxes.clear();
     QVERIFY(editor->close());
@@ -624,7 +612,7 @@ void ChangesTest::screenshots() {
         QProcess::execute("import", {"-window", "root", folder + "/" + name});
     };
     editor->move(0, 0);
-    QVERIFY(readImage(imageOfExample("pump-station-2.2")));
+    QVERIFY(readImage(exampleImage("pump-station-2.2", "pump-station-2.2.qim")));
     for (const QString& key : fiveKeys)
         change(child<QWidget>(*editor, key), "9");
     child<QTabWidget>(*editor, "tab_widget")->setCurrentIndex(1);

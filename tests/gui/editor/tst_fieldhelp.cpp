@@ -25,6 +25,8 @@ private slots:
     void versionOstrelCannotDescribe();
     void roundedDurationShowsTheStoredValue_data();
     void roundedDurationShowsTheStoredValue();
+    void roundedAnalogShowsTheStoredValue_data();
+    void roundedAnalogShowsTheStoredValue();
     void errorMarkWinsWhileRed();
 
 private:
@@ -175,6 +177,47 @@ void FieldHelpTest::roundedDurationShowsTheStoredValue() {
     const QStringList lines = amount->toolTip().split('\n');
     if (stored.isEmpty())
         QVERIFY2(!amount->toolTip().contains("Stored as"), qPrintable(amount->toolTip()));
+    else
+        QCOMPARE(lines.last(), stored);
+}
+
+// An analog number's rounding depends on its input's format and gain: the hint comes from
+// ostrel's own round trip of the form, once typing has paused.
+void FieldHelpTest::roundedAnalogShowsTheStoredValue_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored"); // the tool tip's last line; empty: stored as typed
+    QTest::newRow("alarm limit rounded") << "alarm_0_hi"
+                                         << "4.5013"
+                                         << "Stored as 4.501";
+    QTest::newRow("correction rounded") << "ai_kor_0"
+                                        << "2.00037"
+                                        << "Stored as 2.000";
+    QTest::newRow("alarm limit exact") << "alarm_0_hi"
+                                       << "4.501" << QString();
+    QTest::newRow("no limit") << "alarm_0_hi"
+                              << "+inf" << QString();
+}
+
+void FieldHelpTest::roundedAnalogShowsTheStoredValue() {
+    QFETCH(QString, key);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    openEditor("2.1");
+    const QString image = exampleImage("boiler-room-2.1", "boiler.qim");
+    QVERIFY(!image.isEmpty());
+    QSignalSpy handled(editor.get(), &frmProject::codecRunHandled);
+    editor->ReadAndTranslateQimFile(image);
+    QVERIFY(handled.wait(20000));
+    auto* help = editor->findChild<FieldHelp*>("fieldHelp");
+    auto* edit = field<QLineEdit>(key);
+    edit->clear();
+    QTest::keyClicks(edit, typed);
+    QCOMPARE(editor->configuration().values(key), QStringList{typed});
+    QTRY_VERIFY_WITH_TIMEOUT(!help->checkPending(), 20000);
+    const QStringList lines = edit->toolTip().split('\n');
+    if (stored.isEmpty())
+        QVERIFY2(!edit->toolTip().contains("Stored as"), qPrintable(edit->toolTip()));
     else
         QCOMPARE(lines.last(), stored);
 }

@@ -8,7 +8,6 @@
 #include "editor/frmProject.h"
 #include "editor/recentFiles.h"
 #include "guiFixture.h"
-#include "ostrelRun.h"
 #include "programFiles.h"
 
 #include <QAction>
@@ -33,17 +32,6 @@ template <class T> T* child(QWidget& window, const QString& name) {
     if (!widget)
         qFatal("no child %s", qPrintable(name));
     return widget;
-}
-
-// An example encoded by the real ostrel into the working directory as `file`; its path, or empty.
-QString imageOfExample(const QString& example, const QString& file) {
-    const QString image = QDir::current().absoluteFilePath(file);
-    OstrelRun run;
-    QSignalSpy done(&run, &OstrelRun::finished);
-    if (!run.encode(QStringLiteral(RUNO_EXAMPLES_DIR "/") + example + ".txt", image) || !done.wait(WaitMs) ||
-        !run.succeeded())
-        return {};
-    return image;
 }
 
 QByteArray bytesOf(const QString& path) {
@@ -150,7 +138,7 @@ void FrameTest::titleNamesTheFileAndItsChanges() {
     typeInto(*editor, "smsc", "1");
     QCOMPARE(editor->windowTitle(), QStringLiteral("Project *"));
 
-    const QString image = imageOfExample("pump-station-2.2", "pump.qim");
+    const QString image = exampleImage("pump-station-2.2", "pump.qim");
     QVERIFY(!image.isEmpty());
     boxes->answer(QMessageBox::Discard);
     boxes->answerFile(image);
@@ -167,7 +155,7 @@ void FrameTest::titleNamesTheFileAndItsChanges() {
 
 void FrameTest::saveWritesTheFileLastRead() {
     openEditor();
-    const QString image = imageOfExample("pump-station-2.2", "pump.qim");
+    const QString image = exampleImage("pump-station-2.2", "pump.qim");
     QVERIFY(handled([&] { editor->ReadAndTranslateQimFile(image); }));
     const QByteArray before = bytesOf(image);
     typeInto(*editor, "smsc", "7");
@@ -217,8 +205,8 @@ void FrameTest::dialogsOpenInTheWorkingFolder() {
 void FrameTest::recentFiles() {
     openEditor();
     QCOMPARE(recentEntries(*editor), QStringList{"(none)"});
-    const QString pump = imageOfExample("pump-station-2.2", "pump.qim");
-    const QString well = imageOfExample("well-1.4", "well.qim");
+    const QString pump = exampleImage("pump-station-2.2", "pump.qim");
+    const QString well = exampleImage("well-1.4", "well.qim");
     QVERIFY(handled([&] { editor->ReadAndTranslateQimFile(pump); }));
     QVERIFY(handled([&] { editor->ReadAndTranslateQimFile(well); }));
     QCOMPARE(recentEntries(*editor),
@@ -241,7 +229,7 @@ void FrameTest::recentFiles() {
 
 void FrameTest::recentFileGone() {
     openEditor();
-    const QString pump = imageOfExample("pump-station-2.2", "pump.qim");
+    const QString pump = exampleImage("pump-station-2.2", "pump.qim");
     QVERIFY(handled([&] { editor->ReadAndTranslateQimFile(pump); }));
     QVERIFY(QFile::remove(pump));
     QCOMPARE(recentEntries(*editor).size(), 1); // the menu as it opens
@@ -280,7 +268,7 @@ void FrameTest::rights() {
     QFETCH(QString, password);
     QFETCH(QString, shown);
     QFETCH(bool, writeAllowed);
-    const QString image = imageOfExample("pump-station-2.2", "bench.qim");
+    const QString image = exampleImage("pump-station-2.2", "bench.qim");
     bench = std::make_unique<BenchLink>();
     QVERIFY2(bench->open(transport, {"--image", image}, LinkTimeoutMs), qPrintable(bench->failure));
     const int level = transport == "tcp" ? bench->link->login(password) : 0;
@@ -362,7 +350,7 @@ void FrameTest::screenshots() {
         QSKIP("EDITOR_SHOTS is not set");
     openEditor();
     for (const QString& example : {QStringLiteral("pump-station-2.2"), QStringLiteral("well-1.4")}) {
-        const QString image = imageOfExample(example, example + ".qim");
+        const QString image = exampleImage(example, example + ".qim");
         QVERIFY(handled([&] { editor->ReadAndTranslateQimFile(image); }));
         auto* tabs = child<QTabWidget>(*editor, "tab_widget");
         for (int i = 0; i < tabs->count(); ++i) {
