@@ -1309,6 +1309,10 @@ Zapsat vybraná nastavení bez zálohy?</translation>
         <source>&amp;Cancel</source>
         <translation>&amp;Zrušit</translation>
     </message>
+    <message>
+        <source>The sender &quot;%1&quot; does not fit in an SMS: a phone number has at most 20 digits and a name at most 11 characters. Shorten it.</source>
+        <translation>Odesílatel &quot;%1&quot; se do SMS nevejde: telefonní číslo má nejvýše 20 číslic a jméno nejvýše 11 znaků. Zkraťte jej.</translation>
+    </message>
 </context>
 <context>
     <name>frmProject</name>

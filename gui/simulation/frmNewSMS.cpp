@@ -1,6 +1,8 @@
 #include "frmNewSMS.h"
 
 #include "frmSimulation.h"
+#include "messages.h"
+#include "smsPdu.h"
 #include "ui_frmNewSMS.h"
 
 frmNewSMS::frmNewSMS(frmSimulation* owner) : QDialog(owner), ui(std::make_unique<Ui_frmNewSMS>()), window(owner) {
@@ -14,9 +16,18 @@ frmNewSMS::frmNewSMS(frmSimulation* owner) : QDialog(owner), ui(std::make_unique
 frmNewSMS::~frmNewSMS() = default;
 
 void frmNewSMS::addNewSMS() {
-    const bool added = !ui->lePhone->text().isEmpty();
+    // A sender longer than an SMS address holds would reach the module cut short.
+    const QString phone = ui->lePhone->text();
+    if (!phone.isEmpty() && !modem::senderProblem(phone.toStdString()).empty()) {
+        messages::error(this, tr("The sender \"%1\" does not fit in an SMS: a phone number has at most 20 "
+                                 "digits and a name at most 11 characters. Shorten it.")
+                                  .arg(phone));
+        ui->lePhone->setFocus();
+        return;
+    }
+    const bool added = !phone.isEmpty();
     if (added)
-        window->addMessageToList(ui->leText->text(), ui->lePhone->text());
+        window->addMessageToList(ui->leText->text(), phone);
     done(added ? Accepted : Rejected);
 }
 

@@ -311,12 +311,19 @@ void tst_frmsimulation::newSMS_data() {
     QTest::addColumn<int>("crosses"); // presses of "#"
     QTest::addColumn<QString>("button");
     QTest::addColumn<QStringList>("list");
+    QTest::addColumn<QString>("refusal"); // part of the error shown, the dialog left open; "" for none
 
-    QTest::newRow("added") << "+420777000111" << "OUT1 ON" << 0 << "buttonOk" << QStringList{"OUT1 ON|+420777000111"};
-    QTest::newRow("cross appended") << "+420777000111" << "1234" << 2 << "buttonOk" << QStringList{"1234##|+420777000111"};
-    QTest::newRow("example number kept") << "-" << "STATUS" << 0 << "buttonOk" << QStringList{"STATUS|+420123456789"};
-    QTest::newRow("empty phone adds nothing") << "" << "OUT1 ON" << 0 << "buttonOk" << QStringList{};
-    QTest::newRow("cancel adds nothing") << "+420777000111" << "OUT1 ON" << 0 << "buttonCancel" << QStringList{};
+    QTest::newRow("added") << "+420777000111" << "OUT1 ON" << 0 << "buttonOk" << QStringList{"OUT1 ON|+420777000111"} << QString();
+    QTest::newRow("cross appended") << "+420777000111" << "1234" << 2 << "buttonOk" << QStringList{"1234##|+420777000111"} << QString();
+    QTest::newRow("example number kept") << "-" << "STATUS" << 0 << "buttonOk" << QStringList{"STATUS|+420123456789"} << QString();
+    QTest::newRow("empty phone adds nothing") << "" << "OUT1 ON" << 0 << "buttonOk" << QStringList{} << QString();
+    QTest::newRow("cancel adds nothing") << "+420777000111" << "OUT1 ON" << 0 << "buttonCancel" << QStringList{} << QString();
+    QTest::newRow("sender of 21 digits refused")
+        << "+420777000111222333444" << "OUT1 ON" << 0 << "buttonOk" << QStringList{} << "at most 20 digits";
+    QTest::newRow("sender name of 12 letters refused")
+        << "ABCDEFGHIJKL" << "OUT1 ON" << 0 << "buttonOk" << QStringList{} << "at most 11 characters";
+    QTest::newRow("sender of 20 digits added") << "+42077700011122233344" << "X" << 0 << "buttonOk"
+                                              << QStringList{"X|+42077700011122233344"} << QString();
 }
 
 void tst_frmsimulation::newSMS() {
@@ -325,8 +332,10 @@ void tst_frmsimulation::newSMS() {
     QFETCH(int, crosses);
     QFETCH(QString, button);
     QFETCH(QStringList, list);
+    QFETCH(QString, refusal);
     frmSimulation window;
     window.show();
+    BoxRecorder boxes;
 
     bool textHasFocus = false;
     bool closedByButton = false;
@@ -342,12 +351,17 @@ void tst_frmsimulation::newSMS() {
         }
         QTest::mouseClick(w->findChild<QPushButton*>(button), Qt::LeftButton);
         closedByButton = !w->isVisible();
+        if (!closedByButton)
+            QTest::mouseClick(child<QPushButton>(w, "buttonCancel"), Qt::LeftButton);
     });
     QTest::mouseClick(child<QPushButton>(&window, "btnNewSMS"), Qt::LeftButton);
 
     QCOMPARE(dialogs.titles, QStringList{"New SMS Message"});
     QVERIFY(textHasFocus);
-    QVERIFY(closedByButton);
+    QCOMPARE(closedByButton, refusal.isEmpty());
+    QCOMPARE(boxes.boxTexts().size(), refusal.isEmpty() ? 0 : 1);
+    if (!refusal.isEmpty())
+        QVERIFY2(boxes.boxTexts().first().contains(refusal), qPrintable(boxes.boxTexts().first()));
     QCOMPARE(composedTexts(window), list);
 }
 
