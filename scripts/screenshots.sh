@@ -8,6 +8,8 @@
 # Buttons are found by their caption over the accessibility bus (AT-SPI) and clicked with xdotool.
 #
 # usage: scripts/screenshots.sh [BUILD-DIR [OUTPUT-DIR]]   (defaults: build/dev, docs/screenshots)
+# SCREEN_SIZE=WIDTHxHEIGHT takes them on a screen of that size (default 1280x1024), to see how the
+# windows fit a small or a large screen.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build/dev}" && pwd)
@@ -64,7 +66,7 @@ export LANG=C.UTF-8 LC_ALL=C.UTF-8 LANGUAGE=
 export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 NO_AT_BRIDGE=0
 
 # --- the X server -------------------------------------------------------------------------
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 "${SCREEN_SIZE:-1280x1024}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 pids+=($!)
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "screenshots: Xvfb did not start:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
