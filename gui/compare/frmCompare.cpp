@@ -1,9 +1,9 @@
 #include "compare/frmCompare.h"
 
 #include "messages.h"
+#include "windowPlacement.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -25,6 +25,7 @@ using configurationDiff::Status;
 
 namespace {
 
+const QString PlacementName = QStringLiteral("compare");
 constexpr int RowIndexRole = Qt::UserRole;
 
 QString joined(const QStringList& values) {
@@ -199,7 +200,8 @@ void frmCompare::buildWindow() {
     toModule->setObjectName(QStringLiteral("applyToModule"));
     connect(toModule, &QPushButton::clicked, this, &frmCompare::applyToModule);
     closeButton = new QPushButton(this);
-    connect(closeButton, &QPushButton::clicked, this, &QDialog::close);
+    closeButton->setObjectName(QStringLiteral("closeCompare"));
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
     buttons->addWidget(toForm);
     buttons->addWidget(toModule);
     buttons->addStretch();
@@ -215,7 +217,7 @@ void frmCompare::buildWindow() {
     top->addLayout(buttons);
     toForm->setEnabled(false);
     toModule->setEnabled(false);
-    resize(1000, 700);
+    windowplacement::restore(*this, PlacementName, QSize(1000, 700));
 }
 
 void frmCompare::retranslate() {
@@ -259,14 +261,15 @@ void frmCompare::changeEvent(QEvent* e) {
     QDialog::changeEvent(e);
 }
 
-void frmCompare::closeEvent(QCloseEvent* e) {
+// Closing, Escape and the Close button all end here.
+void frmCompare::reject() {
     // The module's configuration is on its way: closing now would leave a write without its result.
     if (isBusy()) {
         messages::information(this, windowTitle(), tr("Wait until the module has answered, then close."));
-        e->ignore();
         return;
     }
-    QDialog::closeEvent(e);
+    windowplacement::save(*this, PlacementName);
+    QDialog::reject();
 }
 
 void frmCompare::setSource(Side side, SourceKind kind, const QString& file) {

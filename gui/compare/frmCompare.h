@@ -67,6 +67,10 @@ public:
     void exportSheet();
     void printSheet();
 
+public slots:
+    // Closing the window, Escape and Close: refused while the module is being read or written.
+    void reject() override;
+
 signals:
     // The tables are filled, or the comparison failed (after a box).
     void compared(bool succeeded);
@@ -75,7 +79,6 @@ signals:
 
 protected:
     void changeEvent(QEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
 
 private:
     struct SideState {

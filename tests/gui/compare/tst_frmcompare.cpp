@@ -13,6 +13,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
+#include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QTextEdit>
@@ -58,6 +60,8 @@ private slots:
     void fileAgainstModule();
     void applyTwoOfThreeToModule();
     void applyToFormIsOneStep();
+    void staysOpenWhileTheModuleAnswers_data();
+    void staysOpenWhileTheModuleAnswers();
 
 private:
     bool openEditor(bool withBench);
@@ -273,6 +277,42 @@ void tst_frmcompare::applyToFormIsOneStep() {
     QVERIFY(compared());
     QVERIFY(!differing().contains("di_lock_const_0 differs"));
     QVERIFY(differing().contains("phone0 differs"));
+}
+
+void tst_frmcompare::staysOpenWhileTheModuleAnswers_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Escape") << "escape";
+    QTest::newRow("window closed") << "close";
+    QTest::newRow("Close button") << "button";
+}
+
+// Escape used to close the window in the middle of a module read, past the question that closing
+// it asks; every way of closing waits for the module now, and works once it has answered.
+void tst_frmcompare::staysOpenWhileTheModuleAnswers() {
+    QFETCH(QString, how);
+    QVERIFY(openEditor(true));
+    window->setSource(frmCompare::Left, frmCompare::SourceKind::File, work->path("changed.txt"));
+    window->setSource(frmCompare::Right, frmCompare::SourceKind::Module);
+    QSignalSpy done(window, &frmCompare::compared);
+    QVERIFY(window->compare());
+    QVERIFY(window->isBusy());
+    const QPointer<frmCompare> open(window);
+    const auto closeIt = [&] {
+        if (how == "escape")
+            QTest::keyClick(window, Qt::Key_Escape);
+        else if (how == "close")
+            window->close();
+        else
+            QTest::mouseClick(window->findChild<QPushButton*>("closeCompare"), Qt::LeftButton);
+    };
+    closeIt();
+    QVERIFY(open && window->isVisible());
+    QCOMPARE(boxes->boxTexts(), QStringList{"Wait until the module has answered, then close."});
+    QVERIFY(done.wait(WaitMs));
+    QVERIFY(done.first().first().toBool());
+    closeIt();
+    QVERIFY(QTest::qWaitFor([&] { return open.isNull(); }, WaitMs));
+    QCOMPARE(editor->TestConnection(), 0);
 }
 
 QTEST_MAIN(tst_frmcompare)
