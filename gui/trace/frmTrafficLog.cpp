@@ -2,10 +2,12 @@
 
 #include "linkTraffic.h"
 #include "messages.h"
+#include "windowPlacement.h"
 
 #include <QComboBox>
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSaveFile>
@@ -27,6 +29,8 @@ QToolButton* toolButton(const QString& text, const char* name, QWidget* parent) 
     button->setObjectName(QLatin1String(name));
     return button;
 }
+
+const QString PlacementName = QStringLiteral("trafficLog");
 
 } // namespace
 
@@ -63,7 +67,7 @@ frmTrafficLog::frmTrafficLog(QWidget* parent) : QWidget(parent, Qt::Window), hom
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
     layout->addWidget(view);
-    resize(900, 400);
+    windowplacement::restore(*this, PlacementName, QSize(900, 400));
     showTimer = new QTimer(this);
     showTimer->setSingleShot(true);
     showTimer->setInterval(ShowDelayMs);
@@ -84,7 +88,17 @@ frmTrafficLog::frmTrafficLog(QWidget* parent) : QWidget(parent, Qt::Window), hom
     connect(search, &QLineEdit::textChanged, this, &frmTrafficLog::refilter);
 }
 
-frmTrafficLog::~frmTrafficLog() = default;
+frmTrafficLog::~frmTrafficLog() {
+    if (isVisible())
+        windowplacement::save(*this, PlacementName);
+}
+
+void frmTrafficLog::hideEvent(QHideEvent* event) {
+    // Closed, not minimised: where it was is where it opens next time.
+    if (!event->spontaneous())
+        windowplacement::save(*this, PlacementName);
+    QWidget::hideEvent(event);
+}
 
 std::unique_ptr<LinkTraffic> frmTrafficLog::followLink(bool tcp, QWidget* owner) {
     if (!isVisible())

@@ -40,6 +40,9 @@ public:
     // Writes every frame kept, filters aside; false with `error` set.
     bool saveTo(const QString& path, QString& error) const;
 
+protected:
+    void hideEvent(QHideEvent* event) override;
+
 private:
     struct Entry {
         traffic::Frame frame;

@@ -32,8 +32,12 @@ void playVersionAndIo(LinkTraffic& traffic) {
 class tst_frmtrafficlog : public QObject {
     Q_OBJECT
 
+    // Settings (the window's place) in a folder of the test's own, never the user's.
+    Workspace work;
+
 private slots:
     void closedWindowFollowsNothing();
+    void opensWhereItWasClosed();
     void staysUsableAboveAModalTool();
     void followsARealLink_data();
     void followsARealLink();
@@ -48,6 +52,21 @@ private slots:
 void tst_frmtrafficlog::closedWindowFollowsNothing() {
     frmTrafficLog window;
     QVERIFY(!window.followLink(false, nullptr));
+}
+
+void tst_frmtrafficlog::opensWhereItWasClosed() {
+    QRect left; // where its frame was and the size it had
+    {
+        frmTrafficLog window;
+        window.show();
+        window.setGeometry(60, 70, 640, 300);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        left = QRect(window.pos(), window.size());
+        window.close();
+    }
+    QCOMPARE(left.size(), QSize(640, 300));
+    frmTrafficLog again;
+    QCOMPARE(QRect(again.pos(), again.size()), left);
 }
 
 // A modal tool window blocks all windows but its children: the log is one while the tool runs.
