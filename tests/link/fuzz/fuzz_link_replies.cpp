@@ -82,7 +82,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case Version: {
         QString firmware, eeprom, model;
         link.readVersion(firmware, eeprom, model);
-        if (firmware.size() + eeprom.size() + model.size() > 2 * answer.size()) // "2.1" of two digits
+        // "2.1" comes of two digits; a line that names all three ("model: firmware-version
+        // eeprom-version") gives its value to each, as the reply is read by what a line contains.
+        if (firmware.size() + eeprom.size() + model.size() > 3 * answer.size())
             std::abort();
         break;
     }
