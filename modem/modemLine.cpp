@@ -92,13 +92,15 @@ void ModemLine::dropUnread() {
     if (!pty_)
         return;
     // Replies written to the master wait in the client end's input, which only that end can
-    // flush; opening it for this is no client (its close leaves the hang-up in place).
+    // flush; opening it for this is no client (its close leaves the hang-up in place). Only that
+    // input: a client that opened the line again at once may already have written its first
+    // command, and it is on its way to the master (the old client's own bytes were all read
+    // before its hang-up showed).
     const int client = open(name_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (client >= 0) {
-        tcflush(client, TCIOFLUSH);
+        tcflush(client, TCIFLUSH);
         close(client);
     }
-    tcflush(fd_, TCIFLUSH);
 }
 
 } // namespace modem
