@@ -175,13 +175,15 @@ QString ConvertDialog::targetVersion() const {
 
 // ostrel converts the form's text; the report and the result come back as files.
 void ConvertDialog::startRun() {
-    result.clear();
-    table->setRowCount(0);
-    convertButton->setEnabled(false);
+    // The run for the version chosen before may have ended unnoticed: waiting for it shows its
+    // report, which must not stay as the one "Convert" takes.
     if (process.state() != QProcess::NotRunning) {
         process.kill();
         process.waitForFinished();
     }
+    result.clear();
+    table->setRowCount(0);
+    convertButton->setEnabled(false);
     if (versions->count() == 0) {
         fail(tr("Ostrel lists no other EEPROM version with definition files. Reinstall Telvor."));
         return;

@@ -50,7 +50,7 @@ private:
     QTableWidget* table;
     QLabel* summary;
     QPushButton* convertButton;
-    QProcess process;
+    QProcess process{this}; // a child, so that tests can find the run in progress
     QTemporaryDir folder;
     QList<configtext::Section> result;
 };

@@ -11,6 +11,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcess>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -103,6 +106,7 @@ private slots:
     void convert_data();
     void convert();
     void convertCancelledLeavesTheForm();
+    void versionChosenAsTheLastRunEnds();
     void newConfigurationSavedAndDecoded();
     void writeToAnotherVersionOffersTheConversion();
 
@@ -465,6 +469,37 @@ void ChangesTest::convert() {
     action("editUndoAction")->trigger();
     QCOMPARE(editor->configuration().version(), from);
     QCOMPARE(editor->configuration().text(), before);
+}
+
+// The version is changed just as the report of the one chosen before has been made, before the
+// window has heard of it: "Convert" waits for the new report and converts to the version shown.
+void ChangesTest::versionChosenAsTheLastRunEnds() {
+    QVERIFY(readImage(exampleImage("pump-station-2.2", "pump-station-2.2.qim")));
+    bool staleOffered = true;
+    ShownWindows dialogs("ConvertDialog", [&](QWidget* dialog) {
+        auto* versions = child<QComboBox>(*dialog, "convertVersion");
+        auto* button = child<QPushButton>(*dialog, "convertButton");
+        auto* run = dialog->findChild<QProcess*>();
+        QVERIFY(run && versions->currentText() != "1.4");
+        // Ended but not yet reaped: a zombie, which only the event loop would report.
+        const QString stat = QStringLiteral("/proc/%1/stat").arg(run->processId());
+        QDeadlineTimer deadline(WaitMs);
+        for (;;) {
+            QFile file(stat);
+            QVERIFY(!deadline.hasExpired() && file.open(QIODevice::ReadOnly));
+            const QByteArray line = file.readAll();
+            if (line.mid(line.lastIndexOf(')') + 2, 1) == "Z")
+                break;
+        }
+        versions->setCurrentIndex(versions->findText("1.4"));
+        staleOffered = button->isEnabled();
+        if (QTest::qWaitFor([&] { return button->isEnabled(); }, WaitMs))
+            button->click();
+    });
+    action("fileConvertAction")->trigger();
+    QCOMPARE(dialogs.titles.size(), 1);
+    QVERIFY(!staleOffered);
+    QCOMPARE(editor->configuration().version(), "1.4");
 }
 
 void ChangesTest::convertCancelledLeavesTheForm() {
