@@ -4,6 +4,8 @@
 
 #include <cassert>
 #include <cstdarg>
+#include <cstdlib>
+#include <string_view>
 
 namespace ostrel {
 
@@ -45,6 +47,37 @@ void end_value(dec_writer& w) {
     }
 }
 
+// A value line ends at its line feed and is read up to a zero byte: neither can stand inside a
+// value. Each is written as a space, and the section is named in a warning.
+bool decode_value(const dec_writer& w, std::string_view charset, std::span<const unsigned char> bytes) {
+    char* text = nullptr;
+    std::size_t len = 0;
+    std::FILE* mem = open_memstream(&text, &len);
+    if (!mem)
+        out_of_memory(0);
+    const bool ok = chs_decode(charset, bytes, mem);
+    std::fclose(mem);
+    std::string_view value(text, len);
+    bool replaced = false;
+    for (char& c : std::span(text, len))
+        if (c == '\n' || c == '\0')
+            c = ' ', replaced = true;
+    if (replaced) {
+        const std::string_view name = w.sections.front().name;
+        eprintf(
+            "Warning: A line feed or zero byte in the value of section %.*s cannot stand in a configuration "
+            "text; it is written as a space.",
+            plen(name), name.data());
+    }
+    const bool written = std::fwrite(value.data(), 1, value.size(), w.out) == value.size();
+    std::free(text);
+    if (!written) {
+        perrorf("dec_print_string: fwrite");
+        return false;
+    }
+    return ok;
+}
+
 } // namespace
 
 void dec_printf_init(dec_writer& w, int ntda, std::span<const tda> slice) {
@@ -74,7 +107,7 @@ void dec_print_string(dec_writer& w, std::string_view charset, std::span<const u
     if (!begin_value(w))
         return;
     if (w.ok)
-        w.ok = chs_decode(charset, bytes, w.out);
+        w.ok = decode_value(w, charset, bytes);
     end_value(w);
 }
 

@@ -103,7 +103,14 @@ std::optional<std::string> detect_version(unsigned size, const unsigned char* im
     return std::string(reinterpret_cast<const char*>(image), static_cast<std::size_t>(end - image));
 }
 
-bool efmt_decode(unsigned size, const unsigned char* image, std::FILE* out) {
+bool efmt_plausible_version(std::string_view identifier) {
+    return std::all_of(identifier.begin(), identifier.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' ||
+               c == '/';
+    });
+}
+
+bool efmt_decode(unsigned size, const unsigned char* image, std::FILE* out, unsigned* end) {
     std::optional<std::string> version = detect_version(size, image);
     if (!version)
         return false;
@@ -113,7 +120,7 @@ bool efmt_decode(unsigned size, const unsigned char* image, std::FILE* out) {
         eprintf("Unsupported EEPROM format version \"%s\".", version->c_str());
         return false;
     }
-    int errors = layout_decode(*fmt->format, fmt->version, size, image, out);
+    int errors = layout_decode(*fmt->format, fmt->version, size, image, out, end);
     if (errors > 0) {
         eprintf("Found %d errors, exiting.", errors);
         return false;

@@ -34,8 +34,12 @@ const efmt* efmt_of_text(stext& st);
 bool efmt_encode(stext& st, unsigned& size, unsigned char* image);
 // Warns about the sections of the text that nobody looked up (they are not an error).
 void efmt_warn_unused(const stext& st);
-// Writes the "[version]" section and the layout's sections for the image.
-bool efmt_decode(unsigned size, const unsigned char* image, std::FILE* out);
+// Writes the "[version]" section and the layout's sections for the image; `end` as for
+// layout_decode.
+bool efmt_decode(unsigned size, const unsigned char* image, std::FILE* out, unsigned* end = nullptr);
+// True when the identifier that detect_version found reads as a version text (digits, letters,
+// '.', '/'); anything else means the file is not an image of any version.
+bool efmt_plausible_version(std::string_view identifier);
 // The version identifier stored at the start of an image, or nothing after a message.
 std::optional<std::string> detect_version(unsigned size, const unsigned char* image);
 // The program version and the list of supported EEPROM versions.

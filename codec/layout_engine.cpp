@@ -261,8 +261,9 @@ bool layout_text_fits(const layout& l, stext& st) {
 }
 
 int layout_decode(const layout& l, std::string_view version, unsigned size, const unsigned char* image,
-                  std::FILE* out) {
+                  std::FILE* out, unsigned* end) {
     int errors = 0;
+    unsigned extent = l.fixed_size;
     dec_writer w;
     w.out = out;
     if (size < l.fixed_size) {
@@ -283,6 +284,7 @@ int layout_decode(const layout& l, std::string_view version, unsigned size, cons
                 break;
             }
         }
+        extent = std::max(extent, ctx.pos);
     }
 
     if (complete && (!l.second.empty() || !l.sender_list.empty())) {
@@ -297,7 +299,10 @@ int layout_decode(const layout& l, std::string_view version, unsigned size, cons
         dec_printf_init(w, 1, entry);
         if (!decode_text_list(image, l.sender_list, list, w))
             ++errors;
+        extent = std::max({extent, SECOND_BLOCK_END, list.pos});
     }
+    if (end)
+        *end = extent;
     return errors;
 }
 

@@ -18,8 +18,10 @@ int layout_encode(const layout& l, std::string_view version, stext& st, unsigned
 // Whether the texts of `st` fit the layout's text area, as encoding would place them.
 bool layout_text_fits(const layout& l, stext& st);
 // Image to text: `size` is the number of bytes read into `image`; returns the number of errors.
+// `end`, when given, receives where the layout's image ends: the bytes an encode of the same
+// configuration would write.
 int layout_decode(const layout& l, std::string_view version, unsigned size, const unsigned char* image,
-                  std::FILE* out);
+                  std::FILE* out, unsigned* end = nullptr);
 
 // The sections a table text names, expanded (for the engine and the table lint).
 struct section_list {

@@ -3,6 +3,7 @@
 #include "convert.h"
 #include "describe.h"
 #include "efmt.h"
+#include "private_file.h"
 #include "stext.h"
 #include "util.h"
 
@@ -18,6 +19,8 @@
 #include <string>
 #include <string_view>
 
+#include <sys/stat.h>
+
 namespace ostrel {
 
 namespace {
@@ -30,10 +33,11 @@ bool is_std_stream(const char* name) {
 }
 
 // Opens a file argument, or hands out the standard stream for "-" (saying so when `warning`
-// is given). Null when the file cannot be opened.
+// is given). Null when the file cannot be opened. Every output can hold a configuration's
+// passwords: it is made owner-only.
 std::FILE* open_argument(const char* name, const char* mode, std::FILE* std_stream, const char* warning) {
     if (!is_std_stream(name))
-        return std::fopen(name, mode);
+        return mode[0] == 'w' ? private_fopen(name) : std::fopen(name, mode);
     if (warning)
         eprintf("%s", warning);
     return std_stream;
@@ -124,14 +128,56 @@ bool write_image(const char* output, unsigned size) {
     return true;
 }
 
-// Writes the text of the image in `eeprom`.
-bool write_text(const char* output, unsigned size) {
+// How messages name a file argument.
+std::string file_label(const char* name) {
+    return is_std_stream(name) ? std::string("standard input") : std::string(name);
+}
+
+// A file that holds a zero byte but does not start with a version identifier is no image of any
+// version: one line naming the file and what it seems to be, never its content (a configuration
+// text holds the module's passwords).
+bool check_image_kind(const char* name, unsigned size, const unsigned char* image) {
+    const bool number_1x = size >= 2 && image[1] == 0 && image[0] >= 0x10 && image[0] <= 0x1F;
+    const auto* nul = static_cast<const unsigned char*>(std::memchr(image, 0, size));
+    if (size < 2 || number_1x || !nul ||
+        efmt_plausible_version({reinterpret_cast<const char*>(image), static_cast<std::size_t>(nul - image)}))
+        return true; // the decoder says what is wrong, if anything
+    const std::string label = file_label(name);
+    if (image[0] == '[' || image[0] == '#' || image[0] == '"')
+        eprintf("Input file %s is a configuration text with a zero byte in it, not an EEPROM image.",
+                label.c_str());
+    else
+        eprintf("Input file %s is not an EEPROM image: it does not start with a version identifier.",
+                label.c_str());
+    return false;
+}
+
+// An image longer or shorter than its layout decodes as before, with a word about it. Zero bytes
+// after the layout's end are the padding of a module's transfer; a file longer than any image is
+// said to be so whatever it holds.
+void warn_image_size(const char* name, std::size_t total, unsigned read, unsigned end) {
+    const std::string label = file_label(name);
+    if (total < end) {
+        eprintf("Warning: %s is %zu bytes shorter than its layout (%u bytes); the missing bytes were read as "
+                "zero.",
+                label.c_str(), end - total, end);
+        return;
+    }
+    const bool filled = std::any_of(eeprom.begin() + std::min(end, read), eeprom.begin() + read,
+                                    [](unsigned char b) { return b != 0; });
+    if (filled || total > EEPROM_SIZE)
+        eprintf("Warning: %s holds %zu bytes past the end of its layout (%u bytes); they were ignored.",
+                label.c_str(), total - end, end);
+}
+
+// Writes the text of the image in `eeprom`; `end` as for efmt_decode.
+bool write_text(const char* output, unsigned size, unsigned* end = nullptr) {
     std::FILE* out = open_argument(output, "w", stdout, nullptr);
     if (!out) {
         perrorf("Error opening output file %s.", output);
         return false;
     }
-    bool ok = efmt_decode(size, eeprom.data(), out);
+    bool ok = efmt_decode(size, eeprom.data(), out, end);
     if (!finish_output(out)) {
         perrorf("Error writing output file %s.", output);
         return false;
@@ -168,23 +214,27 @@ bool read_input(const char* input, std::string& bytes) {
 
 // The configuration of an input: an image (it holds a zero byte, which no text does) is decoded
 // first. Null after a message.
-std::unique_ptr<stext> load_configuration(const std::string& bytes, bool& is_image) {
+std::unique_ptr<stext> load_configuration(const char* input, const std::string& bytes, bool& is_image) {
     is_image = bytes.find('\0') != std::string::npos;
     std::string text;
     if (is_image) {
         auto size = static_cast<unsigned>(std::min<std::size_t>(bytes.size(), eeprom.size()));
         std::memcpy(eeprom.data(), bytes.data(), size);
+        if (!check_image_kind(input, size, eeprom.data()))
+            return nullptr;
         char* decoded = nullptr;
         std::size_t len = 0;
         std::FILE* mem = open_memstream(&decoded, &len);
         if (!mem)
             out_of_memory(0);
-        bool ok = efmt_decode(size, eeprom.data(), mem);
+        unsigned end = 0;
+        bool ok = efmt_decode(size, eeprom.data(), mem, &end);
         std::fclose(mem);
         text.assign(decoded, len);
         std::free(decoded);
         if (!ok)
             return nullptr;
+        warn_image_size(input, bytes.size(), size, end);
     }
     const std::string& source = is_image ? text : bytes;
     std::FILE* in = fmemopen(const_cast<char*>(source.data()), source.size(), "r");
@@ -203,6 +253,18 @@ struct convert_options {
     enum { same, text, image } output = same;
 };
 
+// Whether two file arguments name one file: the same name, or the same file reached by two
+// names. The standard streams ("-") are no file.
+bool same_file(const char* a, const char* b) {
+    if (is_std_stream(a) || is_std_stream(b))
+        return false;
+    if (std::strcmp(a, b) == 0)
+        return true;
+    struct stat sa {
+    }, sb{};
+    return ::stat(a, &sa) == 0 && ::stat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 bool ends_with(std::string_view s, std::string_view end) {
     return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
 }
@@ -217,7 +279,7 @@ bool do_convert(const convert_options& opt, const char* input, const char* outpu
     bool is_image = false;
     if (!read_input(input, bytes))
         return false;
-    auto st = load_configuration(bytes, is_image);
+    auto st = load_configuration(input, bytes, is_image);
     if (!st)
         return false;
     conversion c;
@@ -225,7 +287,7 @@ bool do_convert(const convert_options& opt, const char* input, const char* outpu
         return false;
 
     const char* report = opt.report ? opt.report : is_std_stream(output) ? nullptr : "-";
-    std::FILE* rep = !report ? stderr : is_std_stream(report) ? stdout : std::fopen(report, "w");
+    std::FILE* rep = !report ? stderr : is_std_stream(report) ? stdout : private_fopen(report);
     if (!rep) {
         perrorf("Error opening report file %s.", report);
         return false;
@@ -311,8 +373,20 @@ bool do_decode(const char* input, const char* output) {
         close_input(in);
         return false;
     }
+    // Bytes past the largest image are not decoded, only counted for the warning.
+    std::size_t total = size;
+    char rest[65536];
+    for (std::size_t n = 0; (n = std::fread(rest, 1, sizeof rest, in)) > 0;)
+        total += n;
     close_input(in);
-    return write_text(output, static_cast<unsigned>(size));
+    const auto read = static_cast<unsigned>(size);
+    if (!check_image_kind(input, read, eeprom.data()))
+        return false;
+    unsigned end = 0;
+    if (!write_text(output, read, &end))
+        return false;
+    warn_image_size(input, total, read, end);
+    return true;
 }
 
 int ostrel_main(int argc, char** argv) {
@@ -419,6 +493,11 @@ int ostrel_main(int argc, char** argv) {
         }
         if (argc - i < 2) {
             eprintf("--convert-to needs an input and an output file; see ostrel --help.");
+            return 1;
+        }
+        if (conv.report && (same_file(conv.report, argv[i]) || same_file(conv.report, argv[i + 1]))) {
+            eprintf("--report %s names the input or the output file; give the report a file of its own.",
+                    conv.report);
             return 1;
         }
         return do_convert(conv, argv[i], argv[i + 1]) ? 0 : 1;

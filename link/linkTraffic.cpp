@@ -194,10 +194,11 @@ void LinkTraffic::tellSent(std::string_view bytes) {
                          bytes == ">" ? "acknowledge" : "CRC error, block refused", now);
     }
     if (step == Step::WriteBlocks) {
+        // The CRC is computed over the clear block: its value would let a reader try guesses of
+        // the withheld bytes (a PIN) offline. The module's answer, told next, says whether it held.
         std::string meaning = blockName();
         if (tcp && bytes.size() >= CrcSize)
-            meaning += format(", CRC 0x%04x",
-                              byteAt(bytes, bytes.size() - 2) | byteAt(bytes, bytes.size() - 1) << 8);
+            meaning += ", with its CRC";
         step = Step::WriteAck;
         return tellFrame(out, "eeprom", bytes, true, meaning, now);
     }

@@ -193,6 +193,7 @@ void runoServis::stopLink() {
 }
 
 int runoServis::login(QString password) {
+    loginProtocolError.clear();
     if (traffic)
         traffic->loginStarts();
     const XteaKey key = xteaKeyFromPassword(password);
@@ -202,21 +203,40 @@ int runoServis::login(QString password) {
         qCDebug(runoLink, "error, only %d chars of salt received...", saltCount);
         return -1;
     }
+    // A module sends its salt and waits for the answer: bytes beyond the 8 make it no salt.
+    takeInSystemBytes(device);
+    if (const qint64 more = device->bytesAvailable(); more > 0)
+        return notAModule(tr("more than %1 salt bytes").arg(salt.size()));
     xteaEncipher(salt, key);
     sendBytes(reinterpret_cast<const char*>(salt.data()), int(salt.size()));
 
     char reply[2] = {};
     int result = readBytes(2, reply);
-    if (reply[0] == '>' && reply[1] == 'A') {
+    if (result == 2 && reply[0] == '>' && reply[1] == 'A') {
         char level = 0;
         result = readBytes(1, &level);
+        if (result == 1 && (level < '0' || level > '9'))
+            return notAModule(
+                tr("access level 0x%1 is not a digit").arg(quint8(level), 2, 16, QLatin1Char('0')));
         if (result == 1)
             return level - '0';
-    } else if (reply[0] == '>' && reply[1] == 'E') {
+    } else if (result == 2 && reply[0] == '>' && reply[1] == 'E') {
         qCDebug(runoLink, "rejected");
         return -1;
+    } else if (result == 2) {
+        return notAModule(tr("the reply %1 is not a login verdict")
+                              .arg(QString::fromLatin1(QByteArray(reply, 2).toHex(' '))));
     }
     qCDebug(runoLink, "timed out, chars: %d", result);
+    return -1;
+}
+
+// A peer that does not speak the login at all: told apart from a refused password, which it
+// never checked. The peer's bytes are named in hex, never shown as they came.
+int runoServis::notAModule(const QString& detail) {
+    qCDebug(runoLink, "not a module: %s", qPrintable(detail));
+    loginProtocolError = tr("not a Runo module (protocol error at login: %1)").arg(detail);
+    raiseError(loginProtocolError);
     return -1;
 }
 

@@ -65,7 +65,11 @@ public:
 
     // TCP handshake: answers the module's salt with the XTEA key of `password`. Returns the access
     // level the module grants (0 administrator, 1 user; other digits are possible), -1 otherwise.
+    // A peer that sends more than the salt, or answers with bytes that are no login verdict, is
+    // no module: -1 with an error notice "not a Runo module (protocol error at login: ...)".
     int login(QString password);
+    // Why the last login failed when the peer is no module; empty after a refusal or a time-out.
+    QString loginFault() const { return loginProtocolError; }
 
     // "#F": appends the module's firmware version, EEPROM version and model to the three texts.
     // Returns 0, or -1 on a time-out or a reply that does not fit the reply buffer.
@@ -127,10 +131,12 @@ private:
     void discardBytes(int count);
     void raiseError(const QString& text);
     void postNotice(int eventType, const QString& text);
+    int notAModule(const QString& detail);
 
     bool timedOut = false;
     QEventLoop* waitLoop = nullptr; // the loop of the readBytes() now waiting, if any
     bool serialLineGone = false;    // the serial device reported a hang-up or a failure
     bool cancelRequested = false;   // cancelTransfer() during the running transfer
     bool cancelled = false;
+    QString loginProtocolError;
 };

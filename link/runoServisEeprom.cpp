@@ -107,7 +107,9 @@ int runoServis::readEEPROM(QFile& file, const QString& password) {
             qCDebug(runoLink, "block received: offset %d, %d bytes", total - remaining, count);
             if (!crcArrived || received != calculated) {
                 sendBytes("E", 1);
-                qCDebug(runoLink, "CRC code: received 0x%x, calculated 0x%x", received, calculated);
+                // The CRC values are computed from the clear bytes: never traced.
+                qCDebug(runoLink, "CRC code: %s",
+                        crcArrived ? "received and calculated differ" : "not received");
                 raiseError(tr("CRC error!"));
                 return -1;
             }
@@ -194,7 +196,7 @@ int runoServis::writeEEPROM(QFile& file, const QString& password) {
             std::copy(clear, clear + ChunkSize, bytesOf(enciphered));
             xteaEncipher(std::span(bytesOf(enciphered), ChunkSize), key);
             const std::uint16_t crc = crc16(clear, ChunkSize);
-            qCDebug(runoLink, "CRC calculated: 0x%x, offset=%d", crc, offset);
+            qCDebug(runoLink, "CRC calculated, offset=%d", offset);
             // Cancelled: a block the module refuses ends its receiving, and it answers commands again.
             const std::uint16_t sentCrc = cancelRequested ? std::uint16_t(~crc) : crc;
             enciphered[ChunkSize] = char(sentCrc & 0xFF);

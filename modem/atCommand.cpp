@@ -71,6 +71,14 @@ bool matchPrefix(std::string& command, std::string_view prefix) {
     return true;
 }
 
+bool takenAsPinEntry(std::string_view beforeEquals) {
+    // The steps of the module's command table up to its PIN entry, in its order.
+    std::string rest = std::string(beforeEquals) + '=';
+    if (!matchPrefix(rest, "at") || rest.empty() || matchPrefix(rest, "e") || !matchPrefix(rest, "+cpin"))
+        return false;
+    return !matchPrefix(rest, "?") && matchPrefix(rest, "=");
+}
+
 std::optional<int> parseDecimal(std::string_view text) {
     text = trimBlanks(text);
     if (!text.empty() && text.front() == '+')

@@ -15,6 +15,12 @@ namespace modem {
 // a modem read this way, so the default replies keep it.
 bool matchPrefix(std::string& command, std::string_view prefix);
 
+// True when the module's reading takes a command line that starts with `beforeEquals` and goes
+// on with '=' as a PIN entry ("AT+CPIN=", and every spelling its prefix removal accepts, such as
+// "AT+CPatIN="). Only the text before the line's first '=' decides: the prefixes it removes hold
+// no '='. What follows the '=' is the PIN.
+bool takenAsPinEntry(std::string_view beforeEquals);
+
 // True when `text` starts with `prefix`, any letter case.
 bool startsWithNoCase(std::string_view text, std::string_view prefix);
 

@@ -5,6 +5,7 @@
 #include "modemTraffic.h"
 #include "noticeJson.h"
 #include "noticeWriter.h"
+#include "private_file.h"
 #include "smsPdu.h"
 
 #include <cerrno>
@@ -83,7 +84,8 @@ public:
             std::fclose(file);
     }
     bool open(const std::string& path, std::string& error) {
-        file = path == "-" ? stderr : std::fopen(path.c_str(), "w");
+        // The log holds SMS bodies: owner-only, never written through a symbolic link.
+        file = path == "-" ? stderr : ostrel::private_fopen(path.c_str());
         if (!file)
             error = "cannot write the trace file " + path + ": " + std::strerror(errno);
         return file != nullptr;

@@ -8,6 +8,8 @@ namespace modem {
 
 constexpr char CtrlZ = 0x1A;
 constexpr char Esc = 0x1B;
+// The module's reading takes at most this many bytes as one command line; the rest is the next.
+constexpr std::size_t DefaultCommandLimit = 100;
 
 // A response line as written on the line: CR LF, the text, CR LF.
 std::string line(std::string_view text);

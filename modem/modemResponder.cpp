@@ -13,7 +13,6 @@ namespace {
 // What the module's firmware reads at most at once; longer lines are cut into commands of
 // this size. Standard tools write longer set-up lines and PDUs, so the standard replies
 // read more, and refuse a line or a message body that goes past that as a whole.
-constexpr std::size_t DefaultCommandLimit = 100;
 // One SMS holds 160 characters: a longer body is taken whole up to its Ctrl-Z (bounded as the
 // standard replies' body) and refused, so that its rest is never read as commands.
 constexpr std::size_t DefaultBodyLength = 160;
@@ -144,7 +143,7 @@ void ModemResponder::takeBodyByte(char c, std::string& out) {
 }
 
 void ModemResponder::runCommand(std::string command, std::string& out) {
-    if (standard_) { // one mode for the whole command
+    if (standard_) {                    // one mode for the whole command
         command = trimmedLine(command); // tools end lines with CR LF; the LF starts the next one
         if (command.empty())
             return;

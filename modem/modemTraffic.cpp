@@ -1,5 +1,6 @@
 #include "modemTraffic.h"
 
+#include "atCommand.h"
 #include "modemReplies.h"
 
 #include <algorithm>
@@ -100,13 +101,21 @@ std::string replyMeaning(std::string_view bytes) {
 }
 
 bool ModemTraffic::Masker::take(char& c) {
-    if (masking) {
-        if (c == '\r' || c == '\n')
-            masking = false;
-        else
-            return c = '*', true;
+    if (c == '\r') {
+        masking = false;
+        commandSoFar.clear();
         return false;
     }
+    if (masking)
+        return c = '*', true;
+    if (commandSoFar.size() >= DefaultCommandLimit)
+        commandSoFar.clear();
+    // Beside the module's own reading, any command that names a PIN before its '=': a spelling
+    // some other reading may take as one costs only its argument in the log.
+    if (c == '=' && commandSoFar.find('=') == std::string::npos &&
+        (takenAsPinEntry(commandSoFar) || upper(commandSoFar).find("PIN") != std::string::npos))
+        masking = true;
+    commandSoFar += c;
     recent += char(std::toupper(static_cast<unsigned char>(c)));
     if (recent.size() > 8)
         recent.erase(0, recent.size() - 8);

@@ -1,7 +1,8 @@
 // The modem line's traffic in AT terms: the bytes the responder's owner reads from the module and
 // writes back go in, frames of the traffic log (trafficTrace.h) come out: one per command line
-// ("AT+CMGS to +420..."), message body and reply ("reply OK"). SIM PINs and the other passwords
-// of +CPIN, +CPWD and +CLCK are masked in both directions, the echo included. No I/O.
+// ("AT+CMGS to +420..."), message body and reply ("reply OK"). SIM PINs, in every spelling the
+// module's reading takes as one, and the other passwords of +CPIN, +CPWD and +CLCK are masked in
+// both directions, as text and as hex, the echo included. No I/O.
 #pragma once
 
 #include "trafficTrace.h"
@@ -25,11 +26,14 @@ public:
 
 private:
     // Replaces the argument of a password command with '*' as the bytes go by, so that a PIN
-    // cut across two reads is masked as well.
+    // cut across two reads is masked as well: from the '=' of a PIN entry as the module's reading
+    // takes it, or of +CPIN, +CPIN2, +CPWD and +CLCK anywhere in a line, up to the carriage return
+    // that ends the command (a line feed inside it is masked too).
     class Masker {
     public:
         bool take(char& c); // true when `c` was masked
     private:
+        std::string commandSoFar; // the command line so far, as the module's reading cuts it
         std::string recent;
         bool masking = false;
     };

@@ -1,9 +1,13 @@
 #include "trafficLog.h"
 
+#include "privateFile.h"
+
 #include <cerrno>
 #include <cstring>
 
 #include <QFile>
+
+#include <unistd.h>
 
 TrafficLog::~TrafficLog() {
     traffic.reset(); // tells what is still pending while the file is open
@@ -16,8 +20,18 @@ bool TrafficLog::open(const QString& path, QString& error) {
         file = stderr;
         return true;
     }
-    file = std::fopen(QFile::encodeName(path).constData(), "w");
+    // The log holds the module's traffic: owner-only, never written through a symbolic link.
+    QFile log(path);
+    QString reason;
+    if (!privatefile::open(log, reason)) {
+        error = QStringLiteral("cannot write the trace file %1: %2").arg(path, reason);
+        return false;
+    }
+    const int fd = ::dup(log.handle());
+    file = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
     if (!file) {
+        if (fd >= 0)
+            ::close(fd);
         error = QStringLiteral("cannot write the trace file %1: %2")
                     .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
         return false;

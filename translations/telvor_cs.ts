@@ -2453,6 +2453,22 @@ Přesto zapsat novou konfiguraci? Předchozí konfigurace modulu se tím ztratí
         <translation>Sériová linka byla uzavřena.</translation>
     </message>
     <message>
+        <source>more than %1 salt bytes</source>
+        <translation>více než %1 bajtů soli</translation>
+    </message>
+    <message>
+        <source>access level 0x%1 is not a digit</source>
+        <translation>úroveň přístupu 0x%1 není číslice</translation>
+    </message>
+    <message>
+        <source>the reply %1 is not a login verdict</source>
+        <translation>odpověď %1 není výsledek přihlášení</translation>
+    </message>
+    <message>
+        <source>not a Runo module (protocol error at login: %1)</source>
+        <translation>není to modul Runo (chyba protokolu při přihlášení: %1)</translation>
+    </message>
+    <message>
         <source>Runo protocol error: the version reply is longer than %1 bytes.</source>
         <translation>Chyba protokolu Runo: odpověď s verzí je delší než %1 bajtů.</translation>
     </message>

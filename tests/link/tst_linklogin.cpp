@@ -11,6 +11,8 @@ class tst_linklogin : public QObject {
 private slots:
     void login_data();
     void login();
+    void peerThatIsNoModule_data();
+    void peerThatIsNoModule();
 };
 
 void tst_linklogin::login_data() {
@@ -60,6 +62,37 @@ void tst_linklogin::login() {
         QVERIFY2(traces.lines.contains(trace), qPrintable(traces.lines.join(" | ")));
     QCoreApplication::sendPostedEvents(&bench.recorder);
     QCOMPARE(bench.recorder.count(EventTimeout), timeoutNotices);
+}
+
+void tst_linklogin::peerThatIsNoModule_data() {
+    QTest::addColumn<QStringList>("script");
+    QTest::addColumn<QStringList>("errors");
+    const auto noModule = [](const QString& detail) {
+        return QStringList{QStringLiteral("not a Runo module (protocol error at login: %1)").arg(detail)};
+    };
+    QTest::newRow("a stream instead of the salt")
+        << QStringList{"send:" + QString(600, QLatin1Char('x'))} << noModule("more than 8 salt bytes");
+    QTest::newRow("escape sequences instead of a verdict")
+        << QStringList{"send:SALTSALT", "wait:8", "send:\\e[2J\\e[H"}
+        << noModule("the reply 1b 5b is not a login verdict");
+    QTest::newRow("a level that is no digit")
+        << QStringList{"send:SALTSALT", "wait:8", "send:>Ax"} << noModule("access level 0x78 is not a digit");
+    // A refusal is the module's word on the password: no error of the link's own.
+    QTest::newRow("password refused") << QStringList{"send:SALTSALT", "wait:8", "send:>E"} << QStringList();
+}
+
+// A peer that does not speak the login is told apart from a module that refused the password.
+void tst_linklogin::peerThatIsNoModule() {
+    QFETCH(QStringList, script);
+    QFETCH(QStringList, errors);
+    BenchLink peer;
+    peer.program = QStringLiteral(SCRIPTED_PEER_PATH);
+    QVERIFY2(peer.open("tcp", script, 2000), qPrintable(peer.failure));
+    QCOMPARE(peer.link->login(BenchAdminPassword), -1);
+    QCOMPARE(peer.link->loginFault(), errors.value(0));
+    QCoreApplication::sendPostedEvents(&peer.recorder);
+    QCOMPARE(peer.recorder.texts(EventError), errors);
+    QCOMPARE(peer.recorder.count(EventTimeout), 0);
 }
 
 QTEST_GUILESS_MAIN(tst_linklogin)

@@ -1,6 +1,8 @@
 // The modem line's traffic log: runo-modem --trace over a pseudo-terminal compared with a stored
 // log (times masked), PINs masked however the line cuts them, and what AT lines mean.
+#include "atCommand.h"
 #include "modemProcess.h"
+#include "modemResponder.h"
 #include "modemTraffic.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using modemtest::LineClient;
@@ -44,6 +47,7 @@ std::filesystem::path temporaryLog() {
 // A module's SMS exchange with a PIN: every frame, the PIN nowhere in the log.
 TEST(ModemTrace, smsExchangeMatchesTheStoredLog) {
     const std::filesystem::path log = temporaryLog();
+    const mode_t oldMask = ::umask(022); // the log holds SMS bodies: owner-only whatever the umask
     {
         ModemProcess modem({"--pty", "--trace", log.string()});
         LineClient client(modem.device());
@@ -59,6 +63,10 @@ TEST(ModemTrace, smsExchangeMatchesTheStoredLog) {
         client.readUntil("OK\r\n");
         EXPECT_EQ(modem.stop(SIGTERM), 0);
     }
+    ::umask(oldMask);
+    struct stat status {};
+    ASSERT_EQ(::stat(log.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
     const std::string text = fileText(log);
     std::filesystem::remove(log);
     EXPECT_EQ(text.rfind("# runo traffic log: modem line /dev/pts/", 0), 0u) << text;
@@ -101,6 +109,58 @@ TEST(ModemTrace, passwordsMaskedAcrossReads) {
             }
         }
     }
+}
+
+// Every line the module's reading takes as a PIN entry, however it spells it, and lines that only
+// name a PIN: the trace shows nothing after the '=' but masks, in the command and the echo, as
+// text and as hex, however the reads cut it. The rule of the module's reading agrees with the
+// responder ("PIN inserted").
+TEST(ModemTrace, everyPinEntryTheModuleTakesIsMasked) {
+    for (const std::string line :
+         {"AT+CPIN=8642\r", "AT+CPatIN=8642\r", "AT+C+CPINPIN=8642\r", "AT+CPIN=86\n42\r", "atAT+cpin=8642\r",
+          "AT+CPIN==8642\r", "AT+cpin+CPIN=8642\r"}) {
+        SCOPED_TRACE(line);
+        modem::SimStore sim;
+        modem::ModemResponder responder(sim);
+        responder.feed(line);
+        bool inserted = false;
+        for (const modem::ModemNotice& notice : responder.takeNotices())
+            inserted |= notice.kind == modem::ModemNotice::Kind::StatusText &&
+                        notice.status == modem::ModemStatus::PinInserted;
+        EXPECT_EQ(inserted, modem::takenAsPinEntry(line.substr(0, line.find('='))));
+        for (std::size_t cut = 1; cut < line.size(); ++cut) {
+            std::vector<traffic::Frame> frames;
+            {
+                modem::ModemTraffic traffic(
+                    [&frames](const traffic::Frame& frame) { frames.push_back(frame); });
+                traffic.received(std::string_view(line).substr(0, cut));
+                traffic.sent(line.substr(0, cut));
+                traffic.received(std::string_view(line).substr(cut));
+                traffic.sent(line.substr(cut) + "\r\nOK\r\n");
+            }
+            for (const traffic::Frame& frame : frames) {
+                // The part of the frame that belongs to the PIN: after the '=', or all of a piece
+                // of the echo that came after it.
+                const std::size_t equals = frame.bytes.find('=');
+                const std::string after = frame.bytes.substr(equals == std::string::npos ? 0 : equals + 1);
+                const std::size_t end = after.find('\r');
+                EXPECT_EQ(after.substr(0, end).find_first_not_of(
+                              equals == std::string::npos ? "*AaTt+CcPpIiNn" : "*="),
+                          std::string::npos)
+                    << "cut at " << cut << ": " << traffic::formatLine(frame, std::nullopt);
+                EXPECT_EQ(traffic::formatLine(frame, std::nullopt).find("38 36"), std::string::npos);
+            }
+        }
+    }
+}
+
+// Lines that only look like a PIN entry are no PIN entry for the module, and the rule says so.
+TEST(ModemTrace, pinEntryRuleFollowsTheModulesReading) {
+    for (const std::string_view before : {"AT+CPIN", "AT+CPatIN", "at+cpin", "ATat+CPIN", "AT+CPIN+CPatIN"})
+        EXPECT_TRUE(modem::takenAsPinEntry(before)) << before;
+    for (const std::string_view before :
+         {"AT+CPINX", "AT+CPIN?", "XAT+CPIN", "ATE+CPIN", "AT", "AT+CREG", "AT+C+CPINPIN"})
+        EXPECT_FALSE(modem::takenAsPinEntry(before)) << before;
 }
 
 struct MeaningCase {

@@ -2,13 +2,17 @@
 // (times masked), no secret in any log, and a saved log replayed by the scripted peer.
 
 #include "benchFixture.h"
+#include "crc16.h"
 #include "runoctlRun.h"
 #include "toolRun.h"
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -42,6 +46,7 @@ private slots:
     void standardErrorTakesTheLog();
     void noSecretInTheLog_data();
     void noSecretInTheLog();
+    void noPinRecoverableFromTheLog();
     void savedLogReplays_data();
     void savedLogReplays();
     void unwritableLogIsRefused();
@@ -159,6 +164,47 @@ void tst_runoctl_trace::noSecretInTheLog() {
         QVERIFY2(!log.contains(secret), secret.constData());
         QVERIFY2(!log.contains(secret.toHex(' ')), secret.toHex(' ').constData());
     }
+}
+
+// The attack a trace must not allow: with the rest of the image known, try every PIN against
+// whatever numbers the log of a TCP write shows. Nothing to try means no number at all that is
+// the CRC of a candidate block. The log is its owner's only, whatever the umask.
+void tst_runoctl_trace::noPinRecoverableFromTheLog() {
+    constexpr int PinOffset = 36;
+    QByteArray image = imagePattern(512);
+    image.replace(PinOffset, 4, "8642");
+    QVERIFY(writeFileBytes(dir->filePath("bench.qim"), image));
+    QVERIFY(writeFileBytes(dir->filePath("secret.qim"), image));
+    BenchProcess bench;
+    QVERIFY2(bench.start(transportOption(QStringLiteral("tcp")) +
+                         QStringList{"--image", dir->filePath("bench.qim")}),
+             qPrintable(bench.failure));
+    const mode_t oldMask = ::umask(022);
+    const ToolRun run = runoctlOn(
+        bench, {"--trace", dir->filePath("t.trace"), "write", dir->filePath("secret.qim")}, "admin");
+    ::umask(oldMask);
+    QCOMPARE(run.exitCode, 0);
+    struct stat status {};
+    QCOMPARE(::stat(QFile::encodeName(dir->filePath("t.trace")).constData(), &status), 0);
+    QCOMPARE(status.st_mode & 0777, 0600u);
+
+    const QString log = fileText(dir->filePath("t.trace"));
+    QVERIFY(log.contains(QStringLiteral("EEPROM block 1 of 4")));
+    QSet<quint16> shown; // every number the log shows in hex, with or without "0x"
+    static const QRegularExpression number(QStringLiteral("\\b(?:0x([0-9a-fA-F]{1,4})|([0-9a-fA-F]{4}))\\b"));
+    for (const QString& frame : maskedFrames(log))
+        for (auto match = number.globalMatch(frame); match.hasNext();)
+            for (const QRegularExpressionMatch found = match.next(); const int group : {1, 2})
+                if (found.hasCaptured(group))
+                    shown.insert(quint16(found.captured(group).toUInt(nullptr, 16)));
+    QStringList candidates;
+    for (int pin = 0; pin < 10000; ++pin) {
+        QByteArray block = image.left(128);
+        block.replace(PinOffset, 4, QByteArray::number(pin).rightJustified(4, '0'));
+        if (shown.contains(crc16(reinterpret_cast<const std::uint8_t*>(block.constData()), 128)))
+            candidates << QString::number(pin);
+    }
+    QVERIFY2(candidates.isEmpty(), qPrintable(candidates.join(' ')));
 }
 
 void tst_runoctl_trace::savedLogReplays_data() {
