@@ -135,6 +135,10 @@ void CanonicalForm::runFinished() {
         finish(false);
         return;
     }
+    // ostrel's warnings about a decode that worked (an image longer or shorter than its layout),
+    // naming the image instead of the temporary file.
+    for (QString line : run->diagnosticLines())
+        lines << line.replace(dir->filePath(QStringLiteral("image.qim")), QStringLiteral("the image"));
     finish(true);
 }
 

@@ -30,6 +30,17 @@ QString linkRefused(const QString& path) {
     return QStringLiteral("%1 is a symbolic link; refusing to write through it").arg(path);
 }
 
+// A device, a pipe or a folder at the path is never replaced: removing or renaming over it would
+// take it away (a device node, for a user allowed to).
+bool otherThanFile(const QByteArray& path) {
+    struct stat status {};
+    return ::lstat(path.constData(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISLNK(status.st_mode);
+}
+
+QString notAFile(const QString& path) {
+    return QStringLiteral("%1 is not a regular file").arg(path);
+}
+
 bool writeFully(int fd, const QByteArray& bytes) {
     qsizetype done = 0;
     while (done < bytes.size()) {
@@ -49,6 +60,10 @@ bool write(const QString& path, const QByteArray& bytes, QString& reason) {
     const QByteArray target = QFile::encodeName(path);
     if (isLink(target)) {
         reason = linkRefused(path);
+        return false;
+    }
+    if (otherThanFile(target)) {
+        reason = notAFile(path);
         return false;
     }
     const QFileInfo info(path);
@@ -92,6 +107,10 @@ bool open(QFile& file, QString& reason, bool append) {
     const QByteArray name = QFile::encodeName(path);
     if (isLink(name)) {
         reason = linkRefused(path);
+        return false;
+    }
+    if (otherThanFile(name)) {
+        reason = notAFile(path);
         return false;
     }
     if (!append && ::unlink(name.constData()) != 0 && errno != ENOENT) {

@@ -11,12 +11,13 @@
 
 namespace privatefile {
 
-// Replaces `path` with `bytes` (0600). A symbolic link at `path` is refused, not followed.
+// Replaces `path` with `bytes` (0600). A symbolic link at `path` is refused, not followed; so is
+// anything there that is not a regular file (a device, a pipe, a folder).
 bool write(const QString& path, const QByteArray& bytes, QString& reason);
 
 // Opens `file` for a streamed write (a trace, a record) as a new owner-only file: an old file of
-// that name is replaced; a symbolic link there is refused. `append` keeps an existing regular
-// file's content (and makes it owner-only) instead.
+// that name is replaced; a symbolic link or anything else than a regular file there is refused.
+// `append` keeps an existing regular file's content (and makes it owner-only) instead.
 bool open(QFile& file, QString& reason, bool append = false);
 
 // Creates `path` and its missing parents as folders readable by the owner only (0700); an

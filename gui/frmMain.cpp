@@ -90,6 +90,8 @@ void frmMain::openTool(QDialog& tool, const SetCommParam& setCommParam, bool ser
         if (level == 0 || level == 1) {
             setCommParam(ProtocolTcp, link.get(), connection.stationName, socket.get(), password, level);
             tool.exec();
+        } else if (const QString fault = link->loginFault(); !fault.isEmpty()) {
+            messages::error(this, fault); // the peer never checked the password
         } else {
             messages::error(this, tr("Connection rejected. Please check the password."));
         }

@@ -50,6 +50,10 @@ public:
     QDeadlineTimer deadline{QDeadlineTimer::Forever};
     // Told every byte sent and received while set (the traffic log); not owned. Null costs nothing.
     LinkTraffic* traffic = nullptr;
+    // The largest image a read takes: the converter's 8000 bytes in whole 128-byte blocks, as a
+    // module sends them on TCP. A read header announcing more is refused with both sizes.
+    static constexpr int LargestImage = 8064;
+    int maxImageBytes = LargestImage;
 
     // Discards whatever the device has already received, so that stale bytes are never taken
     // for the reply to the next command. Never waits longer than about 100 ms.

@@ -83,6 +83,16 @@ int runoServis::readEEPROM(QFile& file, const QString& password) {
         raiseError(tr("Runo protocol error."));
         return -1;
     }
+    if (total > maxImageBytes) {
+        // Whatever would follow is no configuration: refused before the first byte of it.
+        if (tcp)
+            sendBytes("E", 1);
+        raiseError(tr("Runo protocol error: the module announces an image of %1 bytes; no EEPROM holds more "
+                      "than %2 bytes.")
+                       .arg(total)
+                       .arg(maxImageBytes));
+        return -1;
+    }
 
     const XteaKey key = xteaKeyFromPassword(password);
     QByteArray chunk(ChunkSize, '\0');

@@ -2469,6 +2469,10 @@ Přesto zapsat novou konfiguraci? Předchozí konfigurace modulu se tím ztratí
         <translation>není to modul Runo (chyba protokolu při přihlášení: %1)</translation>
     </message>
     <message>
+        <source>Runo protocol error: the module announces an image of %1 bytes; no EEPROM holds more than %2 bytes.</source>
+        <translation>Chyba protokolu Runo: modul ohlašuje obraz o %1 bajtech; žádná EEPROM nepojme víc než %2 bajtů.</translation>
+    </message>
+    <message>
         <source>Runo protocol error: the version reply is longer than %1 bytes.</source>
         <translation>Chyba protokolu Runo: odpověď s verzí je delší než %1 bajtů.</translation>
     </message>

@@ -1,5 +1,7 @@
 #include "ioRecord.h"
 
+#include "privateFile.h"
+
 namespace {
 
 // A CSV field: quoted when it holds a separator, a quote or a line break. Captions come from the
@@ -61,10 +63,8 @@ QStringList IoRecord::row(const IoSample& sample) {
 bool IoRecord::start(const QString& fileName, const ModuleLabels& labels, QString& error) {
     stop();
     auto opened = std::make_unique<QFile>(fileName);
-    if (!opened->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        error = opened->errorString();
+    if (!privatefile::open(*opened, error)) // the record holds the module's traffic
         return false;
-    }
     file = std::move(opened);
     stream = std::make_unique<QTextStream>(file.get());
     stream->setEncoding(QStringConverter::Utf8);

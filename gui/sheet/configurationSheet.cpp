@@ -1,8 +1,10 @@
 #include "sheet/configurationSheet.h"
 
 #include "configurationDiff.h"
+#include "privateFile.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QLocale>
@@ -10,7 +12,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTextDocument>
 
 namespace {
@@ -164,9 +165,10 @@ ConfigurationSheet::Format ConfigurationSheet::formatOf(const QString& path) {
 }
 
 std::optional<QString> ConfigurationSheet::write(const QString& path) const {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
+    // The sheet shows a configuration: made in memory, then written owner-only.
+    QByteArray bytes;
+    QBuffer file(&bytes);
+    file.open(QIODevice::WriteOnly);
     if (formatOf(path) == Format::Html) {
         file.write(html().toUtf8());
     } else {
@@ -183,7 +185,8 @@ std::optional<QString> ConfigurationSheet::write(const QString& path) const {
         if (!painter.end())
             return tr("the PDF could not be finished");
     }
-    if (!file.commit())
-        return file.errorString();
+    file.close();
+    if (QString reason; !privatefile::write(path, bytes, reason))
+        return reason;
     return std::nullopt;
 }

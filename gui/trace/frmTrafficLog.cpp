@@ -2,6 +2,7 @@
 
 #include "linkTraffic.h"
 #include "messages.h"
+#include "privateFile.h"
 #include "windowPlacement.h"
 
 #include <QComboBox>
@@ -10,7 +11,6 @@
 #include <QHideEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QSaveFile>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -180,19 +180,13 @@ QStringList frmTrafficLog::shownLines() {
     return view->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
+// The log holds the module's traffic: written owner-only.
 bool frmTrafficLog::saveTo(const QString& path, QString& error) const {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        const auto started = entries.empty() ? traffic::Clock::now() : entries.front().frame.time;
-        file.write(traffic::headerLine("module link, Telvor", started).c_str());
-        file.write("\n");
-        for (const Entry& entry : entries)
-            file.write((entry.line + QLatin1Char('\n')).toUtf8());
-        if (file.commit())
-            return true;
-    }
-    error = file.errorString();
-    return false;
+    const auto started = entries.empty() ? traffic::Clock::now() : entries.front().frame.time;
+    QByteArray bytes = QByteArray::fromStdString(traffic::headerLine("module link, Telvor", started)) + '\n';
+    for (const Entry& entry : entries)
+        bytes += (entry.line + QLatin1Char('\n')).toUtf8();
+    return privatefile::write(path, bytes, error);
 }
 
 void frmTrafficLog::saveAs() {

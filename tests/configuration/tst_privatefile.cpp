@@ -23,6 +23,14 @@ QByteArray contentOf(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
+// Writes `path` by one of the helper's ways: "write", "open" or "append".
+bool writeBy(const QString& operation, const QString& path, QString& reason) {
+    if (operation == QLatin1String("write"))
+        return privatefile::write(path, "overwritten", reason);
+    QFile file(path);
+    return privatefile::open(file, reason, operation == QLatin1String("append"));
+}
+
 } // namespace
 
 class tst_privateFile : public QObject {
@@ -81,17 +89,24 @@ private slots:
         const QString link = dir.filePath(QStringLiteral("m.qim"));
         QVERIFY(QFile::link(victim, link));
         QString reason;
-        bool ok = true;
-        if (operation == QLatin1String("write")) {
-            ok = privatefile::write(link, "overwritten", reason);
-        } else {
-            QFile file(link);
-            ok = privatefile::open(file, reason, operation == QLatin1String("append"));
-        }
-        QVERIFY(!ok);
+        QVERIFY(!writeBy(operation, link, reason));
         QVERIFY2(reason.contains(link), qPrintable(reason));
         QCOMPARE(contentOf(victim), QByteArray("keep me"));
         QCOMPARE(modeOf(victim), mode_t(0604));
+    }
+
+    // A pipe (as a device would be) is neither removed nor renamed over.
+    void otherThanFilesAreRefused_data() { linksAreRefused_data(); }
+    void otherThanFilesAreRefused() {
+        QFETCH(QString, operation);
+        const QString pipe = dir.filePath(QStringLiteral("pipe"));
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+        QString reason;
+        QVERIFY(!writeBy(operation, pipe, reason));
+        QCOMPARE(reason, pipe + QStringLiteral(" is not a regular file"));
+        struct stat status {};
+        QCOMPARE(::lstat(QFile::encodeName(pipe).constData(), &status), 0);
+        QVERIFY(S_ISFIFO(status.st_mode));
     }
 
     void openAppendKeepsContent() {

@@ -10,7 +10,9 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTcpServer>
+
 #include <QWidget>
+#include <sys/stat.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -153,4 +155,15 @@ quint16 closedPort() {
 bool storePasswords(const QString& rootPassword, const QString& userPassword) {
     return !passwordstore::write(settingskeys::rootPassword, rootPassword) &&
            !passwordstore::write(settingskeys::userPassword, userPassword);
+}
+
+unsigned fileMode(const QString& path) {
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
+
+UmaskScope::UmaskScope(unsigned mask) : old(::umask(mask)) {}
+
+UmaskScope::~UmaskScope() {
+    ::umask(old);
 }

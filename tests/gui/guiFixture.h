@@ -86,3 +86,17 @@ quint16 closedPort();
 
 // Stores the two GPRS passwords in the credential store (empty: removed); false on failure.
 bool storePasswords(const QString& rootPassword, const QString& userPassword);
+
+// The permission bits of a file (0600: its owner's only); 0 when it is not there.
+unsigned fileMode(const QString& path);
+
+// Sets the process's umask for as long as it lives: the permissions of what a window writes must
+// not depend on it.
+class UmaskScope {
+public:
+    explicit UmaskScope(unsigned mask);
+    ~UmaskScope();
+
+private:
+    unsigned old;
+};

@@ -478,7 +478,11 @@ private slots:
         const QString csv = live.work.path("record");
         live.boxes.answerFile(csv);
         auto* record = live.child<QPushButton>("btnRecord");
-        QTest::mouseClick(record, Qt::LeftButton);
+        {
+            const UmaskScope umask(022);
+            QTest::mouseClick(record, Qt::LeftButton);
+        }
+        QCOMPARE(fileMode(csv + ".csv"), 0600u); // the record holds the module's traffic
         QCOMPARE(live.boxes.questions().size(), 1);
         QCOMPARE(live.boxes.questions().first().kind, messages::Kind::SaveFile);
         QCOMPARE(record->text(), QStringLiteral("Stop recording"));

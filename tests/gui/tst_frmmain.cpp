@@ -120,6 +120,7 @@ private slots:
 
     void tcpLogin_data();
     void tcpLogin();
+    void tcpPeerThatIsNoModule();
     void tcpConnectionRefused();
     void tcpConnectionTimesOut();
     void tcpConnectionCancelled();
@@ -500,6 +501,21 @@ void MainWindowTest::tcpLogin() {
     QVERIFY(seen->link.isNull());
     QVERIFY(!seen->device.isNull());
     QCOMPARE(seen->handOver.sock->state(), QAbstractSocket::UnconnectedState);
+}
+
+// A peer that streams bytes instead of a salt never checked the password: it is named as what it
+// is, no module, and no tool window opens.
+void MainWindowTest::tcpPeerThatIsNoModule() {
+    BenchProcess peer;
+    QVERIFY2(peer.start({"--tcp", "0", "send:" + QString(600, QLatin1Char('x'))},
+                        QStringLiteral(SCRIPTED_PEER_PATH)),
+             qPrintable(peer.failure));
+    useBenchNode(peer.port);
+    QVERIFY(storePasswords("adm1n", ""));
+    frmMain window;
+    QVERIFY(!openTool(window, "project"));
+    QCOMPARE(boxes->boxTexts(),
+             QStringList{"not a Runo module (protocol error at login: more than 8 salt bytes)"});
 }
 
 void MainWindowTest::tcpConnectionRefused() {

@@ -207,8 +207,12 @@ void tst_frmtrafficlog::saveWritesEveryFrame() {
     window.show();
     playVersionAndIo(*window.followLink(false, nullptr));
     window.findChild<QComboBox*>("cmbDirection")->setCurrentIndex(1);
-    window.findChild<QToolButton*>("btnSave")->click();
+    {
+        const UmaskScope umask(022);
+        window.findChild<QToolButton*>("btnSave")->click();
+    }
     QCOMPARE(boxes.boxTexts(), QStringList());
+    QCOMPARE(fileMode(dir.filePath("field.trace")), 0600u);
     QFile saved(dir.filePath("field.trace"));
     QVERIFY(saved.open(QIODevice::ReadOnly | QIODevice::Text));
     const QList<QByteArray> lines = saved.readAll().split('\n');

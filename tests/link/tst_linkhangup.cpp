@@ -104,6 +104,15 @@ void tst_linkhangup::lineGoesAway_data() {
     QTest::newRow("serial, whole reply, then hang-up")
         << "serial" << QStringList{"expect:#R", "send:0123456789ab", "pause:500", "close"} << "io"
         << LongTimeoutMs << 0 << QStringList() << 0;
+    // A peer announcing more than any EEPROM holds is refused at once, its junk never read.
+    const QString tooLarge = QStringLiteral("Runo protocol error: the module announces an image of 16384 "
+                                            "bytes; no EEPROM holds more than 8064 bytes.");
+    QTest::newRow("serial, a read announcing more than an image holds")
+        << "serial" << QStringList{"expect:#G\\r", "send:>\\x00\\x20"} << "read" << LongTimeoutMs << -1
+        << QStringList{tooLarge} << 0;
+    QTest::newRow("tcp, a read announcing more than an image holds: refused with E")
+        << "tcp" << QStringList{"expect:#H\\r", "send:>\\x00\\x20", "expect:E"} << "read" << LongTimeoutMs
+        << -1 << QStringList{tooLarge} << 0;
     // A live line that says nothing is not a dead one: the time-out, and no error.
     QTest::newRow("serial, silent but open")
         << "serial" << QStringList{"expect:#Z"} << "zero" << ShortTimeoutMs << -1 << QStringList() << 1;

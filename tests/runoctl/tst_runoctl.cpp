@@ -212,6 +212,12 @@ void tst_runoctl::againstScriptedPeer_data() {
         << "tcp" << QStringList{"expect:#H\\r", "send:>\\x40\\x00", "send:0123456789", "close"}
         << QStringList{"read", "DIR/in.qim"} << 1 << QByteArray()
         << "runoctl: read: The module closed the connection.";
+    QTest::newRow("tcp, a read announcing more than any EEPROM holds")
+        << "tcp" << QStringList{"expect:#H\\r", "send:>\\x00\\x20", "expect:E"}
+        << QStringList{"read", "DIR/in.qim"} << 1 << QByteArray()
+        << "runoctl: read: Runo protocol error: the module announces an image of 16384 bytes; no EEPROM "
+           "holds "
+           "more than 8064 bytes.";
 }
 
 // Faults runo-bench does not offer, played byte for byte by the scripted peer.

@@ -54,6 +54,7 @@ void tst_runoctldiff::init() {
     QVERIFY(writeFileBytes(dir->filePath("refused.txt"), withValues(pump, {{"send_acknowledge", "2"}})));
     const ToolRun encode = runTool(OSTREL_PATH, {"-e", dir->filePath("pump.txt"), dir->filePath("pump.qim")});
     QCOMPARE(encode.exitCode, 0);
+    QVERIFY(writeFileBytes(dir->filePath("long.qim"), fileBytes(dir->filePath("pump.qim")) + "JJJ"));
 }
 
 ToolRun tst_runoctldiff::runoctl(QStringList arguments) const {
@@ -83,6 +84,9 @@ void tst_runoctldiff::files_data() {
         << "phone0: \"+420601234567\" -> \"+420601000000\"\ndi_lock_const_0: \"5\" -> \"7\"\n"
            "di_text_0_0: \"Pumpe gestört\" -> \"Pumpe aus\"\n"
         << QString();
+    QTest::newRow("an image with bytes past its layout: compared, and said")
+        << QStringList{"diff", "DIR/pump.qim", "DIR/long.qim"} << 0 << QString()
+        << "diff: DIR/long.qim: Warning: the image holds 3 bytes past the end of its layout";
     QTest::newRow("a file that is not there")
         << QStringList{"diff", "DIR/pump.qim", "DIR/none.qim"} << 2 << QString() << "diff: cannot read";
     QTest::newRow("a text ostrel refuses")
@@ -100,6 +104,7 @@ void tst_runoctldiff::files() {
     QFETCH(QString, out);
     QFETCH(QString, err);
     const ToolRun run = runoctl(arguments);
+    err.replace(QStringLiteral("DIR/"), dir->path() + '/');
     QCOMPARE(run.out, out);
     QCOMPARE(run.exitCode, exitCode);
     if (err.isEmpty())

@@ -154,6 +154,7 @@ void tst_sheet::formSheet() {
     const QString written =
         work->path(file.endsWith(".html") || file.endsWith(".pdf") ? file : file + ".pdf");
     QVERIFY2(QFileInfo::exists(written), qPrintable(written));
+    QCOMPARE(fileMode(written), 0600u); // a sheet shows a configuration
     const QString text = sheetText(written);
     QVERIFY(!text.isEmpty());
     for (const QString& expected : shown)
