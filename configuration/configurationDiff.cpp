@@ -5,6 +5,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace configurationDiff {
 
 namespace {
@@ -63,7 +65,9 @@ bool isSecret(const QString& key) {
 }
 
 QString masked(const QStringList& values) {
-    return values.isEmpty() ? QString() : QStringLiteral("******");
+    const bool empty =
+        std::all_of(values.begin(), values.end(), [](const QString& v) { return v.isEmpty(); });
+    return empty ? QString() : QStringLiteral("******");
 }
 
 QList<configtext::Section> merge(const QList<configtext::Section>& base,

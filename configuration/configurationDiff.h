@@ -37,7 +37,8 @@ QString statusName(Status status);
 // default and shown masked until the user asks for them.
 bool isSecret(const QString& key);
 
-// What is shown in place of a secret value.
+// What is shown in place of a secret value: nothing when it holds no text (an unused phone
+// number), so that "******" always means that something is set.
 QString masked(const QStringList& values);
 
 // `base` with the values of `changes` for the keys `base` has; keys it lacks are left out, since

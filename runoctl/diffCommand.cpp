@@ -116,10 +116,11 @@ QString quoted(const QStringList& values) {
     return parts.join(QLatin1String(", "));
 }
 
+// A secret without text is shown as it is: there is nothing to hide.
 QString shown(const QString& key, const QStringList& values, bool showSecrets) {
-    if (!showSecrets && configurationDiff::isSecret(key) && !values.isEmpty())
-        return configurationDiff::masked(values);
-    return quoted(values);
+    const QString hidden =
+        showSecrets || !configurationDiff::isSecret(key) ? QString() : configurationDiff::masked(values);
+    return hidden.isEmpty() ? quoted(values) : hidden;
 }
 
 void printLines(const DiffOptions& options, const QString& leftVersion, const QString& rightVersion,

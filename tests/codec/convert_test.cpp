@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <set>
 
@@ -323,6 +324,7 @@ struct loss_case {
     std::vector<std::string> report_lines;                             // lines the text report holds
     std::vector<std::string> never_in_report;                          // values it must not show
     std::vector<std::pair<std::string, std::string>> result;           // converted values
+    std::vector<std::array<std::string, 3>> json = {};                 // key, old, new in the JSON report
 };
 
 void PrintTo(const loss_case& c, std::ostream* os) {
@@ -356,6 +358,15 @@ TEST_P(Losses, ReportedAndRefusedByStrict) {
         EXPECT_EQ(conv.out.find(secret), std::string::npos) << secret;
         EXPECT_EQ(json.err.find(secret), std::string::npos) << secret;
     }
+    const report r = json_reader(json.err).read();
+    for (const auto& [key, old_value, new_value] : c.json) {
+        auto e = std::find_if(r.settings.begin(), r.settings.end(),
+                              [&key = key](const report_entry& s) { return s.key == key; });
+        ASSERT_NE(e, r.settings.end()) << key << "\n" << json.err;
+        EXPECT_EQ(e->kind, "fitted") << key;
+        EXPECT_EQ(e->old_value, old_value) << key;
+        EXPECT_EQ(e->new_value, new_value) << key;
+    }
     section_map result = sections_of(read_file(dir.file("out.txt")));
     for (const auto& [key, value] : c.result)
         EXPECT_EQ(result[key], std::vector<std::string>{value}) << key;
@@ -370,7 +381,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"Kept, changed to fit 2.2 (1):",
                                  "  phone_provider = \"internet.provider.example\" -> \"internet.provide\""},
                                 {},
-                                {{"phone_provider", "internet.provide"}}},
+                                {{"phone_provider", "internet.provide"}},
+                                {{"phone_provider", "internet.provider.example", "internet.provide"}}},
                       // The euro sign is a GSM character that CP437 lacks; the password keeps the rest.
                       loss_case{"password with a letter the charset lacks",
                                 "2.1",
@@ -397,7 +409,40 @@ INSTANTIATE_TEST_SUITE_P(
                                  "  gain0 = \"2\"", "  ai_uof_1 = \"undefined\"",
                                  "  root_password: dropped (secret, value not shown)"},
                                 {"geheim"},
-                                {}}),
+                                {}},
+                      // A number is fitted to the nearer end of the target's range.
+                      loss_case{"unsigned number above its range",
+                                "1.4",
+                                "1.7",
+                                {{"max_sms_plc", {"300"}}},
+                                {"  max_sms_plc = \"300\" -> \"255\""},
+                                {},
+                                {{"max_sms_plc", "255"}},
+                                {{"max_sms_plc", "300", "255"}}},
+                      loss_case{"unsigned number below its range",
+                                "1.4",
+                                "1.7",
+                                {{"max_sms_plc", {"-5"}}},
+                                {"  max_sms_plc = \"-5\" -> \"0\""},
+                                {},
+                                {{"max_sms_plc", "0"}},
+                                {{"max_sms_plc", "-5", "0"}}},
+                      loss_case{"signed number above its range",
+                                "1.0.0.0/vzor",
+                                "1.0.0.0/vzor",
+                                {{"ciselny_udaj", {"40000"}}},
+                                {"  ciselny_udaj = \"40000\" -> \"32767\""},
+                                {},
+                                {{"ciselny_udaj", "32767"}},
+                                {{"ciselny_udaj", "40000", "32767"}}},
+                      loss_case{"signed number below its range",
+                                "1.0.0.0/vzor",
+                                "1.0.0.0/vzor",
+                                {{"ciselny_udaj", {"-40000"}}},
+                                {"  ciselny_udaj = \"-40000\" -> \"-32768\""},
+                                {},
+                                {{"ciselny_udaj", "-32768"}},
+                                {{"ciselny_udaj", "-40000", "-32768"}}}),
     by_name());
 
 TEST(ConvertCli, HelpDocumentsTheOptionsAndVersionIsUnchanged) {

@@ -69,6 +69,8 @@ private slots:
     void unreadableText();
     void secrets_data();
     void secrets();
+    void masked_data();
+    void masked();
     void mergeKeepsBaseKeys();
 };
 
@@ -186,6 +188,22 @@ void tst_configurationdiff::secrets() {
     QFETCH(QString, key);
     QFETCH(bool, secret);
     QCOMPARE(configurationDiff::isSecret(key), secret);
+}
+
+void tst_configurationdiff::masked_data() {
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("a value") << QStringList{"1234"} << "******";
+    QTest::newRow("an empty value") << QStringList{""} << "";
+    QTest::newRow("no value") << QStringList() << "";
+    QTest::newRow("a list of empty values") << QStringList{"", ""} << "";
+    QTest::newRow("a list with one number") << QStringList{"", "+420601"} << "******";
+}
+
+void tst_configurationdiff::masked() {
+    QFETCH(QStringList, values);
+    QFETCH(QString, shown);
+    QCOMPARE(configurationDiff::masked(values), shown);
 }
 
 void tst_configurationdiff::mergeKeepsBaseKeys() {

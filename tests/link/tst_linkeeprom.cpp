@@ -11,8 +11,7 @@
 
 namespace {
 
-constexpr int TimeoutMs = 1500;
-constexpr int ShortTimeoutMs = 400;
+constexpr int SilenceTimeoutMs = 400; // for a bench that has gone silent
 const QString TooLarge = QStringLiteral("Error, the image is too large for the module");
 
 } // namespace
@@ -83,7 +82,7 @@ void tst_linkeeprom::roundTrip() {
     QFETCH(int, padded);
 
     BenchLink bench;
-    QVERIFY2(openBench(bench, transport, "stale", {}, TimeoutMs), qPrintable(bench.failure));
+    QVERIFY2(openBench(bench, transport, "stale", {}, GenerousLinkTimeoutMs), qPrintable(bench.failure));
     const QByteArray image = imagePattern(size);
     const QByteArray expected = image + QByteArray(padded - size, '\0');
     QVERIFY(writeFileBytes(dir->filePath("out.qim"), image));
@@ -114,7 +113,7 @@ void tst_linkeeprom::roundTrip() {
 // current when it is handled, so some may repeat a later one; none may show another figure.
 void tst_linkeeprom::readProgress() {
     BenchLink bench;
-    QVERIFY2(openBench(bench, "serial", imagePattern(300), {"--byte-delay", "2"}, TimeoutMs),
+    QVERIFY2(openBench(bench, "serial", imagePattern(300), {"--byte-delay", "2"}, GenerousLinkTimeoutMs),
              qPrintable(bench.failure));
     QFile target(dir->filePath("in.qim"));
     QCOMPARE(bench.link->readEEPROM(target, QString()), 0);
@@ -174,8 +173,10 @@ void tst_linkeeprom::writeFailure() {
 
     BenchLink bench;
     const QByteArray kept = imagePattern(256);
-    QVERIFY2(openBench(bench, transport, kept, benchArguments, ShortTimeoutMs, password),
+    QVERIFY2(openBench(bench, transport, kept, benchArguments, GenerousLinkTimeoutMs, password),
              qPrintable(bench.failure));
+    if (error.isEmpty())
+        bench.link->timeoutMs = SilenceTimeoutMs;
     QFile source(dir->filePath("out.qim"));
     if (size >= 0)
         QVERIFY(writeFileBytes(source.fileName(), imagePattern(size)));
@@ -232,8 +233,10 @@ void tst_linkeeprom::readFailure() {
     QFETCH(QString, error);
 
     BenchLink bench;
-    QVERIFY2(openBench(bench, transport, imagePattern(2000), benchArguments, ShortTimeoutMs),
+    QVERIFY2(openBench(bench, transport, imagePattern(2000), benchArguments, GenerousLinkTimeoutMs),
              qPrintable(bench.failure));
+    if (error.isEmpty())
+        bench.link->timeoutMs = SilenceTimeoutMs;
     QFile file(dir->filePath(target));
     if (!before.isNull())
         QVERIFY(writeFileBytes(file.fileName(), before));

@@ -136,9 +136,10 @@ void tst_linkhangup::lineGoesAway() {
     const bool tcp = transport == QLatin1String("tcp");
     if (tcp && operation != QLatin1String("login"))
         script = TcpLogin + script;
-    QVERIFY2(operation == QLatin1String("login") ? peer.open(transport, script, timeoutMs)
-                                                 : peer.openReady(transport, script, timeoutMs),
+    QVERIFY2(operation == QLatin1String("login") ? peer.open(transport, script, LongTimeoutMs)
+                                                 : peer.openReady(transport, script, LongTimeoutMs),
              qPrintable(peer.failure));
+    peer.link->timeoutMs = timeoutMs; // the login before the operation is never cut short
 
     QElapsedTimer elapsed;
     elapsed.start();

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int TimeoutMs = 400;
+constexpr int SilenceTimeoutMs = 400; // for a bench that has gone silent
 const QStringList Transports{"tcp", "serial"};
 
 } // namespace
@@ -57,7 +57,9 @@ void tst_linkio::state() {
     QFETCH(QList<int>, values);
 
     BenchLink bench;
-    QVERIFY2(bench.openReady(transport, benchArguments, TimeoutMs), qPrintable(bench.failure));
+    QVERIFY2(bench.openReady(transport, benchArguments, GenerousLinkTimeoutMs), qPrintable(bench.failure));
+    if (result != 0)
+        bench.link->timeoutMs = SilenceTimeoutMs;
     quint8 inputs = 0xFF, outputs = 0xFF, status = 0xFF;
     int analog0 = -1, analog1 = -1, analog2 = -1, analog3 = -1;
     QCOMPARE(bench.link->readIOState(inputs, outputs, analog0, analog1, analog2, analog3, status), result);
@@ -77,7 +79,8 @@ void tst_linkio::outputsReachTheModule_data() {
 void tst_linkio::outputsReachTheModule() {
     QFETCH(QString, transport);
     BenchLink bench;
-    QVERIFY2(bench.openReady(transport, {"--garbage", "3"}, TimeoutMs), qPrintable(bench.failure));
+    QVERIFY2(bench.openReady(transport, {"--garbage", "3"}, GenerousLinkTimeoutMs),
+             qPrintable(bench.failure));
     for (const quint8 wanted : {quint8(0x03), quint8(0xA5)}) {
         QCOMPARE(bench.link->writeOutputs(0, wanted), 0);
         quint8 inputs = 0, outputs = 0, status = 0;
@@ -138,7 +141,9 @@ void tst_linkio::calibration() {
     QFETCH(int, timeouts);
 
     BenchLink bench;
-    QVERIFY2(bench.openReady(transport, benchArguments, TimeoutMs), qPrintable(bench.failure));
+    QVERIFY2(bench.openReady(transport, benchArguments, GenerousLinkTimeoutMs), qPrintable(bench.failure));
+    if (timeouts > 0)
+        bench.link->timeoutMs = SilenceTimeoutMs;
     QCOMPARE(gain ? bench.link->calibrateGain() : bench.link->calibrateZero(), result);
     QCoreApplication::sendPostedEvents(&bench.recorder);
     QCOMPARE(bench.recorder.count(EventTimeout), timeouts);

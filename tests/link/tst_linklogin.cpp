@@ -23,16 +23,18 @@ void tst_linklogin::login_data() {
     QTest::addColumn<QString>("trace");
     QTest::addColumn<int>("timeoutNotices");
 
+    // Short only where the bench falls silent: a busy machine cannot make a reply late.
     const int quick = 400;
-    QTest::newRow("administrator") << QStringList() << BenchAdminPassword << quick << 0 << QString() << 0;
-    QTest::newRow("user") << QStringList() << BenchUserPassword << quick << 1 << QString() << 0;
+    const int answered = GenerousLinkTimeoutMs;
+    QTest::newRow("administrator") << QStringList() << BenchAdminPassword << answered << 0 << QString() << 0;
+    QTest::newRow("user") << QStringList() << BenchUserPassword << answered << 1 << QString() << 0;
     QTest::newRow("level other than 0 and 1 is passed on")
-        << QStringList{"--user-level", "2"} << BenchUserPassword << quick << 2 << QString() << 0;
-    QTest::newRow("wrong password") << QStringList() << "nimda" << quick << -1 << "rejected" << 0;
+        << QStringList{"--user-level", "2"} << BenchUserPassword << answered << 2 << QString() << 0;
+    QTest::newRow("wrong password") << QStringList() << "nimda" << answered << -1 << "rejected" << 0;
     QTest::newRow("three characters, padded with spaces")
-        << QStringList{"--admin-password", "abc"} << "abc" << quick << 0 << QString() << 0;
+        << QStringList{"--admin-password", "abc"} << "abc" << answered << 0 << QString() << 0;
     QTest::newRow("only the first sixteen characters count")
-        << QStringList{"--admin-password", "0123456789abcdef"} << "0123456789abcdefXYZ" << quick << 0
+        << QStringList{"--admin-password", "0123456789abcdef"} << "0123456789abcdefXYZ" << answered << 0
         << QString() << 0;
     // Seven gaps of 250 ms take longer than the time-out; only the gap between bytes counts.
     QTest::newRow("slow salt") << QStringList{"--byte-delay", "250"} << BenchAdminPassword << 1500 << 0

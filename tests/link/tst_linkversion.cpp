@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int QuickTimeoutMs = 400;
+constexpr int SilenceTimeoutMs = 400; // for a bench that has gone silent
 const QStringList Transports{"tcp", "serial"};
 
 // The newer reply is 71 bytes with the bench's defaults, plus the padding line's characters.
@@ -73,7 +73,7 @@ void tst_linkversion::version() {
     QFETCH(int, errorNotices);
 
     BenchLink bench;
-    QVERIFY2(bench.openReady(transport, benchArguments, QuickTimeoutMs * 5), qPrintable(bench.failure));
+    QVERIFY2(bench.openReady(transport, benchArguments, GenerousLinkTimeoutMs), qPrintable(bench.failure));
     QString firmware, eeprom, model;
     QCOMPARE(bench.link->readVersion(firmware, eeprom, model), result);
     QCOMPARE((QStringList{firmware, eeprom, model}), versions);
@@ -93,7 +93,8 @@ void tst_linkversion::staleBytesAreDrained_data() {
 void tst_linkversion::staleBytesAreDrained() {
     QFETCH(QString, transport);
     BenchLink bench;
-    QVERIFY2(bench.openReady(transport, {"--garbage", "5"}, QuickTimeoutMs * 5), qPrintable(bench.failure));
+    QVERIFY2(bench.openReady(transport, {"--garbage", "5"}, GenerousLinkTimeoutMs),
+             qPrintable(bench.failure));
     for (int round = 0; round < 3; ++round) {
         QString firmware, eeprom, model;
         QCOMPARE(bench.link->readVersion(firmware, eeprom, model), 0);
@@ -110,8 +111,9 @@ void tst_linkversion::silenceTimesOut() {
     BenchLink bench;
     // On TCP the bench still sends the salt and the login verdict (11 bytes), then nothing.
     const QString silentAfter = transport == QLatin1String("tcp") ? "11" : "0";
-    QVERIFY2(bench.openReady(transport, {"--silent-after", silentAfter}, QuickTimeoutMs),
+    QVERIFY2(bench.openReady(transport, {"--silent-after", silentAfter}, GenerousLinkTimeoutMs),
              qPrintable(bench.failure));
+    bench.link->timeoutMs = SilenceTimeoutMs;
     QString firmware, eeprom, model;
     QCOMPARE(bench.link->readVersion(firmware, eeprom, model), -1);
     QCoreApplication::sendPostedEvents(&bench.recorder);

@@ -89,7 +89,7 @@ TEST(ModemTrace, standardErrorTakesTheLog) {
 
 // However the reads cut a password command, its argument is masked, the echo included.
 TEST(ModemTrace, passwordsMaskedAcrossReads) {
-    for (const std::string line : {"AT+CPIN=1234\r", "at+cpin=\"1234\",\"5678\"\r",
+    for (const std::string line : {"AT+CPIN=1234\r", "at+cpin=\"1234\",\"5678\"\r", "AT+CPIN2=1234\r",
                                    "AT+CPWD=\"SC\",\"1234\",\"9999\"\r", "AT+CLCK=\"SC\",1,\"1234\"\r"}) {
         for (std::size_t cut = 1; cut < line.size(); ++cut) {
             std::vector<traffic::Frame> frames;

@@ -127,6 +127,11 @@ const std::vector<Case> defaultCases = {
     {"names_read_by_prefix", false, {}, "AT+CSQXYZ\r", "AT+CSQXYZ\r\r\n+CSQ: 25, 99\r\n\r\nOK\r\n", {}},
     {"line_cut_at_100_bytes", false, {}, "ATE0\rAT" + std::string(98, 'Z') + "AT\r",
      "ATE0\r\r\nOK\r\n\r\nOK\r\n\r\nOK\r\n", {progress, progress}},
+    {"last_slot_listed_and_deleted", false, {{9, "+420999", "Last"}}, "ATE0\rAT+CMGL\rAT+CMGD=9\r",
+     "ATE0\r\r\nOK\r\n\r\n+CMGL: 9,\"REC UNREAD\",\"+420999\",\r\nLast\r\nOK\r\n\r\nOK\r\n",
+     {progress, freed(9), statusNotice("Message deleted.")}, {9}},
+    {"number_with_trailing_letters", false, {{1, "1", "kept"}}, "AT+CMGD=1x\rATE0x\r",
+     "AT+CMGD=1x\r\r\nERROR\r\nATE0x\r\r\nERROR\r\n", {}},
 };
 // clang-format on
 
@@ -316,6 +321,22 @@ const std::vector<Case> standardCases = {
      echoOff + "\r\nERROR\r\n\r\nERROR\r\n\r\nERROR\r\n", {progress}},
     {"delete_all", true, {{2, "1", "a"}, {5, "2", "b"}}, "ATE0\rAT+CMGD=1,4\r", echoOff + "\r\nOK\r\n",
      {progress, freed(2), freed(5), deleted}, {2, 5}},
+    // Location 10 is the SIM's last: counted, listed, read and deleted like any other.
+    {"last_location", true, {{9, "+420999", "Last"}},
+     "ATE0\rAT+CPMS?\rAT+CMGL=\"ALL\"\rAT+CMGR=10\rAT+CMGD=10\rAT+CMGR=10\r",
+     echoOff + "\r\n+CPMS: \"SM\",1,10,\"SM\",1,10,\"SM\",1,10\r\n\r\nOK\r\n"
+               "\r\n+CMGL: 10,\"REC UNREAD\",\"+420999\",,\"25/12/13,00:00:00+00\"\r\nLast\r\n\r\nOK\r\n"
+               "\r\n+CMGR: \"REC READ\",\"+420999\",,\"25/12/13,00:00:00+00\"\r\nLast\r\n\r\nOK\r\n"
+               "\r\nOK\r\n\r\n+CMS ERROR: 321\r\n",
+     {progress, freed(9), deleted}, {9}},
+    {"delete_all_to_the_last_location", true, {{0, "1", "a"}, {9, "2", "b"}}, "ATE0\rAT+CMGD=1,4\r",
+     echoOff + "\r\nOK\r\n", {progress, freed(0), freed(9), deleted}, {0, 9}},
+    // A number followed by letters is no number: nothing is deleted, read or switched.
+    {"number_with_trailing_letters", true, {{0, "1", "kept"}}, "ATE0\rAT+CMGD=1x\rAT+CMGR=1x\rAT+CMGF=0x\rAT+CMGF?\r",
+     echoOff + "\r\nERROR\r\n\r\nERROR\r\n\r\nERROR\r\n\r\n+CMGF: 1\r\n\r\nOK\r\n", {progress}},
+    // A quote left open ends the line: the whole line is refused and nothing of it is taken.
+    {"quote_left_open", true, {}, "ATE0\rAT+CSCA=\"+420\rAT+CSCA?\rAT+CMGS=\"+420\r",
+     echoOff + "\r\nERROR\r\n\r\n+CSCA: \"+420999000000\",145\r\n\r\nOK\r\n\r\nERROR\r\n", {progress}},
 };
 // clang-format on
 
@@ -335,6 +356,7 @@ struct AnnounceCase {
     bool standard;
     std::string setup;
     std::string announced;
+    int slot = 3; // where the new message is put
 };
 
 void PrintTo(const AnnounceCase& c, std::ostream* os) {
@@ -346,6 +368,7 @@ const std::vector<AnnounceCase> announceCases = {
     {"not_asked_for", true, "ATE0\r", ""},
     {"routed_elsewhere", true, "ATE0\rAT+CNMI=2,2,0,0,0\r", ""},
     {"default_replies", false, "ATE0\rAT+CNMI=2,1,0,0,0\r", ""},
+    {"last_location", true, "ATE0\rAT+CNMI=2,1,0,0,0\r", "\r\n+CMTI: \"SM\",10\r\n", 9},
 };
 
 class NewMessageAnnounced : public testing::TestWithParam<AnnounceCase> {};
@@ -357,7 +380,7 @@ TEST_P(NewMessageAnnounced, once) {
     responder.setStandardReplies(GetParam().standard);
     responder.feed(GetParam().setup);
     EXPECT_EQ(responder.simChanged(), "");
-    sim.put(3, "2", "new", Arrived);
+    sim.put(GetParam().slot, "2", "new", Arrived);
     EXPECT_EQ(responder.simChanged(), GetParam().announced);
     EXPECT_EQ(responder.simChanged(), "");
 }

@@ -255,10 +255,10 @@ void tst_fleet::fleetLifecycle() {
             << FleetModule{"silent", silent.ports[0], ""} << FleetModule{"refusing", refusing.ports[0], ""};
     const QString inventory = dir->filePath("fleet.toml");
     QVERIFY(writeFileBytes(inventory, inventoryText(modules).toUtf8()));
-    const QStringList quick{"--timeout", "500", "--jobs", "8"};
+    const QStringList quick{"--timeout", "10000", "--jobs", "8"}; // only the silent one waits it out
     const QString failing = QStringLiteral("runoctl: fleet: %1: %2");
     const QStringList alwaysFailing{failing.arg("locked", "login: rejected; check the password"),
-                                    failing.arg("silent", "login: no reply from the module within 500 ms")};
+                                    failing.arg("silent", "login: no reply from the module within 10000 ms")};
 
     // Status: every module empty, so none matches; two cannot be reached.
     ToolRun run = fleet(QStringList{"status", inventory, "--json"} + quick);

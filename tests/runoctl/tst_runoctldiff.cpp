@@ -52,6 +52,7 @@ void tst_runoctldiff::init() {
     QVERIFY(writeFileBytes(dir->filePath("rounded.txt"),
                            withValues(example("boiler-room-2.1.txt"), {{"alarm_0_lo", "0.5004"}})));
     QVERIFY(writeFileBytes(dir->filePath("refused.txt"), withValues(pump, {{"send_acknowledge", "2"}})));
+    QVERIFY(writeFileBytes(dir->filePath("phone3.txt"), withValues(pump, {{"phone3", "+420605000000"}})));
     const ToolRun encode = runTool(OSTREL_PATH, {"-e", dir->filePath("pump.txt"), dir->filePath("pump.qim")});
     QCOMPARE(encode.exitCode, 0);
     QVERIFY(writeFileBytes(dir->filePath("long.qim"), fileBytes(dir->filePath("pump.qim")) + "JJJ"));
@@ -78,6 +79,9 @@ void tst_runoctldiff::files_data() {
         << QStringList{"diff", "DIR/pump.qim", "DIR/changed.txt"} << 1
         << "phone0: ****** -> ******\ndi_lock_const_0: \"5\" -> \"7\"\n"
            "di_text_0_0: \"Pumpe gestört\" -> \"Pumpe aus\"\n"
+        << QString();
+    QTest::newRow("an empty secret shows nothing to mask")
+        << QStringList{"diff", "DIR/pump.qim", "DIR/phone3.txt"} << 1 << "phone3: \"\" -> ******\n"
         << QString();
     QTest::newRow("secrets shown when asked")
         << QStringList{"diff", "--show-secrets", "DIR/pump.qim", "DIR/changed.txt"} << 1

@@ -15,6 +15,11 @@
 inline const QString BenchAdminPassword = QStringLiteral("admin");
 inline const QString BenchUserPassword = QStringLiteral("user");
 
+// The link's time-out between two bytes for every wait that a bench is to answer: far beyond any
+// reply of a healthy bench, however busy the machine. A wait that must end in a time-out (a
+// silent bench) sets the link's short one just before it, so that a slow login cannot use it up.
+constexpr int GenerousLinkTimeoutMs = 30000;
+
 struct Notice {
     int type;
     QString text; // the carried text as it was when the notice was handled
