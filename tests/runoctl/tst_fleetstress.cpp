@@ -62,8 +62,10 @@ void tst_fleetstress::manyThreadsAtOnce() {
         QVERIFY2(run.exitCode == 0, qPrintable(when + ", backup: " + run.errLines.join('\n')));
         QHash<QString, QString> result = results(run.out);
         QCOMPARE(result.size(), Modules);
+        // Empty modules at first (image only), then what the first apply wrote, then no change.
+        const QString expected = round == 0 ? "new" : round == 1 ? "changed" : "unchanged";
         for (const QString& word : std::as_const(result))
-            QVERIFY2(word == "new" || word == "unchanged" || word == "changed", qPrintable(word));
+            QVERIFY2(word.startsWith(expected), qPrintable(word));
 
         run = fleet(QStringList{"status", inventory, "--json"} + jobs);
         QVERIFY2(run.exitCode == 0, qPrintable(when + ", status: " + run.errLines.join('\n')));
