@@ -2,12 +2,12 @@
 
 #include "boundedRead.h"
 #include "configurationDiff.h"
+#include "ostrelChild.h"
 #include "privateFile.h"
 #include "programFiles.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -25,20 +25,15 @@ bool isSecret(const QString& key) {
 
 // Ostrel's G: and E: lines carry the reason; an F: line names the sections of the E: line before.
 bool runOstrel(const QStringList& arguments, QString& error, QList<Refusal>* refusals = nullptr) {
-    QProcess ostrel;
-    ostrel.setProcessChannelMode(QProcess::SeparateChannels);
-    ostrel.setStandardOutputFile(QProcess::nullDevice());
-    ostrel.start(programFiles::ostrelProgram(), arguments);
-    if (!ostrel.waitForStarted(-1)) {
-        error =
-            QStringLiteral("cannot start %1: %2").arg(programFiles::ostrelProgram(), ostrel.errorString());
+    const OstrelOutput ostrel = runOstrelChild(arguments);
+    if (!ostrel.started) {
+        error = QStringLiteral("cannot start %1: %2").arg(programFiles::ostrelProgram(), ostrel.startError);
         return false;
     }
-    ostrel.waitForFinished(-1);
-    if (ostrel.exitStatus() == QProcess::NormalExit && ostrel.exitCode() == 0)
+    if (ostrel.succeeded)
         return true;
     QStringList reasons;
-    for (const QByteArray& line : ostrel.readAllStandardError().split('\n')) {
+    for (const QByteArray& line : ostrel.standardError.split('\n')) {
         if (line.startsWith("E: ") || line.startsWith("G: ")) {
             reasons << QString::fromUtf8(line.mid(3)).trimmed();
             if (refusals && line.startsWith("E: "))

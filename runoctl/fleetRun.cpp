@@ -92,4 +92,8 @@ void runSideBySide(const QList<InventoryModule>& modules, int jobs,
     }
     for (const auto& thread : threads)
         thread->wait();
+    // Each worker's last step was to take the lock and find the queue empty; taking it here too
+    // makes the hand-over visible to ThreadSanitizer, which cannot see the one inside
+    // QThread::wait (Qt is not built for it).
+    const std::lock_guard lock(mutex);
 }

@@ -3,13 +3,13 @@
 #include "configText.h"
 #include "fleetImage.h"
 #include "fleetRun.h"
+#include "ostrelChild.h"
 #include "programFiles.h"
 #include "terminalText.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <mutex>
@@ -26,18 +26,16 @@ struct Described {
 };
 
 bool describe(const QString& version, Described& described) {
-    QProcess ostrel;
-    ostrel.start(programFiles::ostrelProgram(),
-                 {QStringLiteral("--describe"), version, QStringLiteral("--format"), QStringLiteral("json")});
-    if (!ostrel.waitForStarted(-1)) {
+    const OstrelOutput ostrel = runOstrelChild(
+        {QStringLiteral("--describe"), version, QStringLiteral("--format"), QStringLiteral("json")});
+    if (!ostrel.started) {
         described.error =
-            QStringLiteral("cannot start %1: %2").arg(programFiles::ostrelProgram(), ostrel.errorString());
+            QStringLiteral("cannot start %1: %2").arg(programFiles::ostrelProgram(), ostrel.startError);
         return false;
     }
-    ostrel.waitForFinished(-1);
-    const QJsonDocument document = QJsonDocument::fromJson(ostrel.readAllStandardOutput());
-    const QJsonArray settings = document.object().value(QStringLiteral("settings")).toArray();
-    if (ostrel.exitStatus() != QProcess::NormalExit || ostrel.exitCode() != 0 || settings.isEmpty()) {
+    const QJsonArray settings =
+        QJsonDocument::fromJson(ostrel.standardOutput).object().value(QStringLiteral("settings")).toArray();
+    if (!ostrel.succeeded || settings.isEmpty()) {
         described.error = QStringLiteral("ostrel knows no EEPROM version \"%1\"").arg(terminalSafe(version));
         return false;
     }
