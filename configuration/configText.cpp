@@ -1,5 +1,7 @@
 #include "configText.h"
 
+#include "boundedRead.h"
+
 #include <QFile>
 
 namespace configtext {
@@ -7,8 +9,8 @@ namespace configtext {
 namespace {
 
 bool isBlank(QChar c) {
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\v') ||
-           c == QLatin1Char('\f') || c == QLatin1Char('\n');
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') ||
+           c == QLatin1Char('\v') || c == QLatin1Char('\f') || c == QLatin1Char('\n');
 }
 
 // What stands between the opening character and `closer`, the last non-blank character; false when
@@ -34,19 +36,19 @@ QList<Section> parse(const QByteArray& text) {
         QString inner;
         if (line.front() == QLatin1Char('[') && enclosed(line, QLatin1Char(']'), inner))
             sections.append({inner, {}});
-        else if (line.front() == QLatin1Char('"') && !sections.isEmpty() && enclosed(line, QLatin1Char('"'), inner))
+        else if (line.front() == QLatin1Char('"') && !sections.isEmpty() &&
+                 enclosed(line, QLatin1Char('"'), inner))
             sections.back().values.append(inner);
     }
     return sections;
 }
 
 bool readFile(const QString& path, QList<Section>& sections, QString& reason) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        reason = file.errorString();
+    QByteArray text;
+    if (!boundedread::readFile(path, boundedread::MaxTextBytes, QStringLiteral("a configuration text"), text,
+                               reason))
         return false;
-    }
-    sections = parse(file.readAll());
+    sections = parse(text);
     return true;
 }
 

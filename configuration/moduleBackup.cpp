@@ -1,5 +1,7 @@
 #include "moduleBackup.h"
 
+#include "privateFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -41,8 +43,13 @@ QString fileName(const QString& station, const QString& model, const QString& ee
 }
 
 QString write(const QString& baseDir, const QString& name, const QByteArray& image, QString& error) {
-    const QDir base(baseDir);
-    const QString folder = base.filePath(folderName());
+    // Never through a link: the backup must land in the folder named, nowhere else.
+    if (!privatefile::noLinkBelow(baseDir, folderName(), error))
+        return {};
+    return writeInto(QDir(baseDir).filePath(folderName()), name, image, error);
+}
+
+QString writeInto(const QString& folder, const QString& name, const QByteArray& image, QString& error) {
     // mkdir itself rather than QDir: its errno is the system's reason, which QDir drops.
     if (!QFileInfo(folder).isDir() && ::mkdir(QFile::encodeName(folder).constData(), 0700) != 0) {
         error = QCoreApplication::translate("moduleBackup", "Cannot create the folder %1: %2")

@@ -25,6 +25,10 @@ QString fileName(const QString& station, const QString& model, const QString& ee
 // when needed. An existing file is never replaced: a name already taken gets "-2", "-3" … before
 // ".qim". Returns the path written, or an empty text with `error` holding what failed and the
 // system's reason.
+// A symbolic link at "backups" is refused: the backup would land wherever it points.
 QString write(const QString& baseDir, const QString& name, const QByteArray& image, QString& error);
+
+// The same into `folder` itself (created owner-only when missing), a folder the user named.
+QString writeInto(const QString& folder, const QString& name, const QByteArray& image, QString& error);
 
 } // namespace moduleBackup

@@ -21,6 +21,7 @@
 // The session takes over the link's notices (progress, time-out, error) and passes them on.
 
 #include "configText.h"
+#include "moduleWrite.h"
 #include "toolHandOver.h"
 
 #include <QObject>
@@ -31,14 +32,6 @@
 
 class OstrelRun;
 class SectionComparison;
-
-struct ModuleIdentity {
-    QString firmware;
-    QString eeprom;
-    QString model;
-    // The EEPROM version is a plain version text that may name definition files and be written.
-    bool plainVersion = false;
-};
 
 struct WriteOutcome {
     enum class Kind {

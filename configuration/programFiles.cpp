@@ -32,7 +32,11 @@ QString& definitionsOverride() {
 } // namespace
 
 QString ostrelProgram() {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("ostrel"));
+    // Worked out once: applicationDirPath() fills a cache of its own without a lock, and the
+    // fleet asks from many threads at once.
+    static const QString path =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("ostrel"));
+    return path;
 }
 
 void overrideDefinitionsDir(const QString& dir) {

@@ -10,6 +10,7 @@
 namespace programFiles {
 
 // The converter program; an absolute path (may not exist: starting it then fails with a reason).
+// Safe to call from any thread.
 QString ostrelProgram();
 
 // The folder of the editor's definition files (e-<version>.edf and .tdf).

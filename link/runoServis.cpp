@@ -19,8 +19,8 @@
 
 Q_LOGGING_CATEGORY(runoLink, "runo.link")
 
-QString runoServis::progressText;
-QString runoServis::lastErrorText;
+thread_local QString runoServis::progressText;
+thread_local QString runoServis::lastErrorText;
 
 namespace {
 

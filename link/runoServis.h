@@ -113,9 +113,11 @@ public:
     int calibrateZero();
     int calibrateGain();
 
-    // The last texts of the notices (each notice carries its own copy).
-    static QString progressText;
-    static QString lastErrorText;
+    // The last texts of the notices (each notice carries its own copy). One pair per thread: links
+    // of a fleet run side by side in threads of their own, and a text assigned from two threads at
+    // once corrupts the heap.
+    static thread_local QString progressText;
+    static thread_local QString lastErrorText;
 
 public slots:
     void timerExpired();

@@ -1,6 +1,8 @@
 #include "commands.h"
 
+#include "boundedRead.h"
 #include "moduleConnection.h"
+#include "moduleWrite.h"
 #include "noticePrinter.h"
 #include "terminalText.h"
 
@@ -61,12 +63,78 @@ int readImage(const Context& context) {
     return ExitSuccess;
 }
 
+// write [--backup-dir DIR | --no-backup] [--no-verify] FILE, the options anywhere.
+struct WriteArguments {
+    QString file;
+    QString backupDir; // empty: "backups" in the current folder
+    bool backup = true;
+    bool verify = true;
+};
+
+bool parseWriteArguments(const QStringList& arguments, WriteArguments& parsed, QString& error) {
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& word = arguments[i];
+        if (word == QLatin1String("--no-backup")) {
+            parsed.backup = false;
+        } else if (word == QLatin1String("--no-verify")) {
+            parsed.verify = false;
+        } else if (word == QLatin1String("--backup-dir")) {
+            if (++i == arguments.size() || arguments[i].isEmpty()) {
+                error = QStringLiteral("--backup-dir wants a folder");
+                return false;
+            }
+            parsed.backupDir = arguments[i];
+        } else if (word.startsWith(QLatin1String("--")) || !parsed.file.isEmpty()) {
+            error = QStringLiteral("usage: write [--backup-dir DIR | --no-backup] [--no-verify] FILE");
+            return false;
+        } else {
+            parsed.file = word;
+        }
+    }
+    if (parsed.file.isEmpty() || (!parsed.backup && !parsed.backupDir.isEmpty())) {
+        error = parsed.file.isEmpty() ? QStringLiteral("usage: write [--backup-dir DIR | --no-backup] "
+                                                       "[--no-verify] FILE")
+                                      : QStringLiteral("--backup-dir and --no-backup exclude each other");
+        return false;
+    }
+    return true;
+}
+
+// Through the one write path: the module's image kept first, then the write, then the check.
 int writeImage(const Context& context) {
-    QFile file(context.arguments.first());
-    if (context.link.writeEEPROM(file, context.password) != 0)
-        return context.fail("write", QStringLiteral("failed"));
+    WriteArguments arguments;
+    QString error;
+    parseWriteArguments(context.arguments, arguments, error); // checked before connecting
+    modulewrite::Request request;
+    if (!boundedread::readFile(arguments.file, boundedread::MaxImageBytes, QStringLiteral("an image"),
+                               request.image, error))
+        return reportFailure(ExitFailed, QStringLiteral("write: ") + error);
+    if (arguments.backup && context.link.readVersion(request.identity.firmware, request.identity.eeprom,
+                                                     request.identity.model) != 0)
+        return context.fail("version", QStringLiteral("no reply"));
+    request.password = context.password;
+    request.station =
+        context.options.tcp ? context.options.host : QFileInfo(context.options.serialDevice).fileName();
+    if (arguments.backup) {
+        if (arguments.backupDir.isEmpty())
+            request.backupBase = QDir::currentPath();
+        else
+            request.backupDir = arguments.backupDir;
+    }
+    request.verify = arguments.verify;
+    const modulewrite::Result result = modulewrite::write(context.link, request);
     context.printer.finishNotices();
-    std::printf("Wrote %s into the module\n", qPrintable(file.fileName()));
+    if (!result.backupPath.isEmpty())
+        std::printf("Kept the module's image in %s\n", qPrintable(result.backupPath));
+    else if (!arguments.backup)
+        std::printf("No backup of the module's image kept (--no-backup)\n");
+    if (!result.ok()) {
+        if (context.connection.outOfTime())
+            return reportFailure(ExitFailed, noResultInTime(context.options));
+        return reportFailure(ExitFailed, QStringLiteral("write: ") + terminalSafe(result.describe()));
+    }
+    std::printf("Wrote %s into the module: %s\n", qPrintable(arguments.file),
+                arguments.verify ? "written and verified" : "written, not read back (--no-verify)");
     return ExitSuccess;
 }
 
@@ -110,10 +178,14 @@ int checkReadTarget(const QStringList& arguments, QString& error) {
 }
 
 int checkWriteSource(const QStringList& arguments, QString& error) {
-    QFile file(arguments.first());
-    if (file.open(QIODevice::ReadOnly))
+    WriteArguments parsed;
+    if (!parseWriteArguments(arguments, parsed, error))
+        return ExitUsage;
+    QByteArray image;
+    if (boundedread::readFile(parsed.file, boundedread::MaxImageBytes, QStringLiteral("an image"), image,
+                              error))
         return ExitSuccess;
-    error = QStringLiteral("write: cannot read %1: %2").arg(file.fileName(), file.errorString());
+    error = QStringLiteral("write: ") + error;
     return ExitFailed;
 }
 
@@ -135,7 +207,7 @@ int checkCalibrationStep(const QStringList& arguments, QString& error) {
 
 struct Command {
     const char* name;
-    const char* argumentUsage; // one word per argument
+    const char* argumentUsage; // one word per argument; null: `check` reads the arguments itself
     int (*check)(const QStringList& arguments, QString& error);
     int (*run)(const Context& context);
 };
@@ -143,7 +215,7 @@ struct Command {
 const Command Commands[] = {
     {"version", "", nullptr, version},
     {"read", "FILE", checkReadTarget, readImage},
-    {"write", "FILE", checkWriteSource, writeImage},
+    {"write", nullptr, checkWriteSource, writeImage},
     {"io", "", nullptr, io},
     {"outputs", "BYTE", checkByte, setOutputs},
     {"calibrate", "zero|gain", checkCalibrationStep, calibrate},
@@ -165,7 +237,8 @@ int checkCommand(const QString& name, const QStringList& arguments, QString& err
         return ExitUsage;
     }
     const QString usage = QLatin1String(command->argumentUsage);
-    if (arguments.size() != usage.split(QLatin1Char(' '), Qt::SkipEmptyParts).size()) {
+    if (command->argumentUsage &&
+        arguments.size() != usage.split(QLatin1Char(' '), Qt::SkipEmptyParts).size()) {
         error = QStringLiteral("usage: %1 %2").arg(name, usage).trimmed();
         return ExitUsage;
     }

@@ -1,5 +1,6 @@
 #include "diffCommand.h"
 
+#include "boundedRead.h"
 #include "configurationDiff.h"
 #include "moduleConnection.h"
 #include "noticePrinter.h"
@@ -55,14 +56,13 @@ public:
     // False after the one-line message.
     bool read(const QString& side, QByteArray& bytes) {
         if (side != ModuleWord) {
-            QFile file(side);
-            if (!file.open(QIODevice::ReadOnly)) {
-                reportFailure(DiffTrouble,
-                              QStringLiteral("diff: cannot read %1: %2").arg(side, file.errorString()));
-                return false;
-            }
-            bytes = file.readAll();
-            return true;
+            // An image or a text: the larger of the two bounds.
+            QString reason;
+            if (boundedread::readFile(side, boundedread::MaxTextBytes, QStringLiteral("an image or a text"),
+                                      bytes, reason))
+                return true;
+            reportFailure(DiffTrouble, QStringLiteral("diff: ") + reason);
+            return false;
         }
         if (moduleRead) {
             bytes = moduleImage;

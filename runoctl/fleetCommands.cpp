@@ -1,5 +1,6 @@
 #include "fleetCommands.h"
 
+#include "boundedRead.h"
 #include "fleetImage.h"
 #include "fleetLink.h"
 #include "fleetRun.h"
@@ -7,10 +8,13 @@
 #include "inventory.h"
 #include "moduleBackup.h"
 #include "noticePrinter.h"
+#include "planCheck.h"
+#include "privateFile.h"
 #include "runoctlOptions.h"
 #include "terminalText.h"
 
 #include <QCommandLineParser>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -19,7 +23,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -227,6 +230,18 @@ void printTable(const QStringList& headings, const QList<QStringList>& rows) {
         print(row);
 }
 
+// Every cell may hold a module's text (its version, an error that quotes it).
+QList<QStringList> terminalSafeRows(const QList<QStringList>& rows) {
+    QList<QStringList> safe;
+    for (const QStringList& row : rows) {
+        QStringList cells;
+        for (const QString& cell : row)
+            cells << terminalSafe(cell);
+        safe << cells;
+    }
+    return safe;
+}
+
 QString age(qint64 seconds) {
     if (seconds < 120)
         return QStringLiteral("%1 s").arg(seconds);
@@ -250,15 +265,18 @@ std::optional<qint64> backupAge(const QString& dir, const QString& name) {
     return image.lastModified().secsTo(QDateTime::currentDateTime());
 }
 
-// Replaces `path` whole with `content`, readable by its owner only.
-bool saveOwnerOnly(const QString& path, const QByteArray& content, QString& error) {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) &&
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
-        file.write(content) == content.size() && file.commit())
-        return true;
-    error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
-    return false;
+// The digest of a planned image, kept in the state so that a resume sees a plan that changed.
+QString planDigest(const QByteArray& image) {
+    return QString::fromLatin1(QCryptographicHash::hash(image, QCryptographicHash::Sha256).toHex());
+}
+
+// A file of a module under a folder the user named: written only when no component below that
+// folder is a symbolic link (a link there could point anywhere), by rename of a new owner-only file.
+bool writeBelow(const QString& root, const QString& relative, const QByteArray& content, QString& error) {
+    const QString path = QDir(root).filePath(relative);
+    return privatefile::noLinkBelow(root, relative, error) &&
+           privatefile::makeFolder(QFileInfo(path).absolutePath(), error) &&
+           privatefile::write(path, content, error);
 }
 
 // Everything one module's work needs; each piece of work runs on its own thread.
@@ -289,11 +307,13 @@ struct FleetJob {
         if (withTemplate) {
             QTemporaryDir work;
             fleetImage::Wanted wanted;
-            if (!fleetImage::wanted(module, report.identity.eepromVersion, work.path(), wanted, report.error))
+            if (!plancheck::checkOverrides(options.inventoryPath, module, report.identity.eeprom,
+                                           report.error) ||
+                !fleetImage::wanted(module, report.identity.eeprom, work.path(), wanted, report.error))
                 return false;
             report.matches = image == link.asKept(wanted.image);
         }
-        if (!module.version.isEmpty() && module.version != report.identity.eepromVersion)
+        if (!module.version.isEmpty() && module.version != report.identity.eeprom)
             report.matches = false;
         return report.ok = true;
     }
@@ -305,17 +325,20 @@ struct FleetJob {
         QByteArray image;
         if (!connect(module, link, report, &image))
             return false;
-        const QString folder = QDir(options.backupDir).filePath(module.name);
+        const QString imageName = module.name + QLatin1Char('/') + module.name + QStringLiteral(".qim");
+        const QString textName = module.name + QLatin1Char('/') + module.name + QStringLiteral(".txt");
         const QString imagePath = backupImagePath(options.backupDir, module.name);
-        if (!QDir().mkpath(folder)) {
-            report.error = QStringLiteral("cannot create the folder %1").arg(folder);
+        // Nothing is read, touched or written through a link below DIR.
+        if (!privatefile::noLinkBelow(options.backupDir, imageName, report.error) ||
+            !privatefile::noLinkBelow(options.backupDir, textName, report.error))
             return false;
-        }
-        QFile::setPermissions(folder,
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        QFile previous(imagePath);
-        const bool existed = previous.open(QIODevice::ReadOnly);
-        if (existed && previous.readAll() == image) {
+        QByteArray previous;
+        QString unread;
+        const bool existed = QFileInfo::exists(imagePath);
+        if (existed &&
+            boundedread::readFile(imagePath, boundedread::MaxImageBytes, QStringLiteral("an image"), previous,
+                                  unread) &&
+            previous == image) {
             // Not rewritten, so a folder kept in version control shows real changes only; the time
             // stamp says when the module was last backed up.
             ::utime(QFile::encodeName(imagePath).constData(), nullptr);
@@ -325,13 +348,13 @@ struct FleetJob {
         QTemporaryDir work;
         QByteArray text;
         QString undecodable;
-        const QString textPath = QDir(folder).filePath(module.name + QStringLiteral(".txt"));
+        const QString textPath = QDir(options.backupDir).filePath(textName);
         const bool decoded = fleetImage::decodeText(image, work.path(), text, undecodable);
         // An image ostrel cannot read (an empty EEPROM, a foreign layout) is still kept whole; a
         // text of an earlier image would then mislead, so it goes.
-        if ((decoded ? !saveOwnerOnly(textPath, text, report.error)
+        if ((decoded ? !writeBelow(options.backupDir, textName, text, report.error)
                      : QFile::exists(textPath) && !QFile::remove(textPath)) ||
-            !saveOwnerOnly(imagePath, image, report.error)) {
+            !writeBelow(options.backupDir, imageName, image, report.error)) {
             if (report.error.isEmpty())
                 report.error = QStringLiteral("cannot remove %1").arg(textPath);
             return false;
@@ -343,20 +366,23 @@ struct FleetJob {
     }
 };
 
-// The results of fleet apply, one entry per module, saved whole after every module.
+// The results of fleet apply, one entry per module, saved whole after every change. An entry
+// holds the result, the module's EEPROM version and the digest of the image planned for it, and
+// the backup of its image taken before it was written (kept across runs).
 class ApplyState {
 public:
     ApplyState(const QString& statePath, const QString& inventory)
         : path(statePath), inventoryPath(inventory) {}
 
     bool load(QString& error) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            error = QStringLiteral("cannot read the state %1: %2").arg(path, file.errorString());
+        QByteArray content;
+        if (!boundedread::readFile(path, boundedread::MaxTextBytes, QStringLiteral("a state file"), content,
+                                   error)) {
+            error = QStringLiteral("the state: %1").arg(error);
             return false;
         }
         QJsonParseError parseError;
-        const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
+        const QJsonDocument document = QJsonDocument::fromJson(content, &parseError);
         if (!document.isObject() || !document.object().value(QStringLiteral("modules")).isObject()) {
             error = QStringLiteral("%1 is not a state file of runoctl fleet apply").arg(path);
             return false;
@@ -365,25 +391,31 @@ public:
         return true;
     }
 
-    bool finished(const QString& name) const {
-        const QString result = modules.value(name).toObject().value(QStringLiteral("result")).toString();
+    QJsonObject entry(const QString& name) const {
+        const std::lock_guard lock(mutex);
+        return modules.value(name).toObject();
+    }
+
+    static bool finished(const QJsonObject& entry) {
+        const QString result = entry.value(QStringLiteral("result")).toString();
         return result == QLatin1String("written") || result == QLatin1String("up to date");
     }
 
     // Records one module and saves the file; a state that cannot be saved is reported with the
-    // module, since a resume would then repeat its work.
-    bool record(const QString& name, const ModuleReport& report, const QString& backup, QString& error) {
+    // module, since a resume would then repeat its work. The backup of an earlier entry stays.
+    bool record(const QString& name, const QString& result, const QJsonObject& details, QString& error) {
         const std::lock_guard lock(mutex);
-        QJsonObject entry{{"result", report.ok ? report.result : QStringLiteral("failed")},
-                          {"time", QDateTime::currentDateTimeUtc().toString(Qt::ISODate)}};
-        if (!report.ok)
-            entry.insert(QStringLiteral("error"), report.error);
-        if (!backup.isEmpty())
-            entry.insert(QStringLiteral("backup"), backup);
+        const QString earlierBackup =
+            modules.value(name).toObject().value(QStringLiteral("backup")).toString();
+        QJsonObject entry = details;
+        entry.insert(QStringLiteral("result"), result);
+        entry.insert(QStringLiteral("time"), QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
+        if (!entry.contains(QStringLiteral("backup")) && !earlierBackup.isEmpty())
+            entry.insert(QStringLiteral("backup"), earlierBackup);
         modules.insert(name, entry);
         const QJsonObject document{{"inventory", QFileInfo(inventoryPath).absoluteFilePath()},
                                    {"modules", modules}};
-        return saveOwnerOnly(path, QJsonDocument(document).toJson(), error);
+        return privatefile::write(path, QJsonDocument(document).toJson(), error);
     }
 
     QString folder() const { return QFileInfo(path).absolutePath(); }
@@ -391,7 +423,7 @@ public:
 private:
     const QString path;
     const QString inventoryPath;
-    std::mutex mutex;
+    mutable std::mutex mutex;
     QJsonObject modules;
 };
 
@@ -402,16 +434,19 @@ struct ApplyJob {
     bool run(qsizetype index) const {
         const InventoryModule& module = fleet.modules[index];
         ModuleReport& report = fleet.reports[index];
-        if (fleet.options.resume && state.finished(module.name)) {
+        if (fleet.options.resume && unchangedSinceFinished(module)) {
             report.result = QStringLiteral("done earlier");
             return report.ok = true;
         }
-        QString backup;
-        const bool ok = apply(module, report, backup);
+        QJsonObject details;
+        const bool ok = apply(module, report, details);
         if (fleet.options.dryRun)
             return ok;
+        if (!report.ok)
+            details.insert(QStringLiteral("error"), report.error);
         QString error;
-        if (!state.record(module.name, report, backup, error)) {
+        if (!state.record(module.name, report.ok ? report.result : QStringLiteral("failed"), details,
+                          error)) {
             report.ok = false;
             report.error = report.error.isEmpty() ? error : report.error + QStringLiteral("; ") + error;
         }
@@ -419,19 +454,36 @@ struct ApplyJob {
     }
 
 private:
-    bool apply(const InventoryModule& module, ModuleReport& report, QString& backup) const {
+    // Finished in an earlier run, and the plan for the version it had then is still the same
+    // image: the template and the overrides did not change since.
+    bool unchangedSinceFinished(const InventoryModule& module) const {
+        const QJsonObject entry = state.entry(module.name);
+        const QString version = entry.value(QStringLiteral("version")).toString();
+        if (!ApplyState::finished(entry) || version.isEmpty())
+            return false;
+        QTemporaryDir work;
+        fleetImage::Wanted wanted;
+        QString ignored;
+        return fleetImage::wanted(module, version, work.path(), wanted, ignored) &&
+               planDigest(wanted.image) == entry.value(QStringLiteral("plan")).toString();
+    }
+
+    bool apply(const InventoryModule& module, ModuleReport& report, QJsonObject& details) const {
         FleetLink link(fleet.options.timing);
         QByteArray image;
         if (!fleet.connect(module, link, report, &image))
             return false;
+        const QString version = report.identity.eeprom;
         QTemporaryDir work;
         fleetImage::Wanted wanted;
-        if (!fleetImage::wanted(module, report.identity.eepromVersion, work.path(), wanted, report.error))
+        if (!plancheck::checkOverrides(fleet.options.inventoryPath, module, version, report.error) ||
+            !fleetImage::wanted(module, version, work.path(), wanted, report.error))
             return false;
+        details.insert(QStringLiteral("version"), version);
+        details.insert(QStringLiteral("plan"), planDigest(wanted.image));
         if (!wanted.conversionSummary.isEmpty())
-            report.conversion =
-                QStringLiteral("template %1 converted to %2: %3")
-                    .arg(wanted.templateVersion, report.identity.eepromVersion, wanted.conversionSummary);
+            report.conversion = QStringLiteral("template %1 converted to %2: %3")
+                                    .arg(wanted.templateVersion, version, wanted.conversionSummary);
         report.matches = image == link.asKept(wanted.image);
         if (*report.matches) {
             report.result = QStringLiteral("up to date");
@@ -450,26 +502,40 @@ private:
             report.result = QStringLiteral("would change %1 settings").arg(changes.size());
             return report.ok = true;
         }
-        if (!wanted.conversionReport.isEmpty()) {
-            const QString reports = state.folder() + QStringLiteral("/reports");
-            if (!QDir().mkpath(reports) ||
-                !saveOwnerOnly(QDir(reports).filePath(module.name + QStringLiteral(".conversion.txt")),
-                               wanted.conversionReport, report.error))
-                return false;
+        if (!wanted.conversionReport.isEmpty() &&
+            !writeBelow(state.folder(),
+                        QStringLiteral("reports/") + module.name + QStringLiteral(".conversion.txt"),
+                        wanted.conversionReport, report.error))
+            return false;
+        modulewrite::Request request;
+        request.image = wanted.image;
+        request.backupBase = state.folder();
+        request.station = module.name;
+        request.identity = report.identity;
+        request.current = image;
+        // A run killed during the write still leaves the backup's name in the state.
+        request.backedUp = [&](const QString& backup, QString& unsaved) {
+            details.insert(QStringLiteral("backup"), backup);
+            return state.record(module.name, QStringLiteral("writing"), details, unsaved);
+        };
+        const modulewrite::Result result = link.write(request);
+        if (!result.ok()) {
+            report.error = result.describe();
+            return false;
         }
-        backup = moduleBackup::write(state.folder(),
-                                     moduleBackup::fileName(module.name, report.identity.model,
-                                                            report.identity.eepromVersion,
-                                                            QDateTime::currentDateTimeUtc()),
-                                     image, report.error);
-        if (backup.isEmpty())
-            return false;
-        if (!link.writeImage(wanted.image, report.error))
-            return false;
         report.result = QStringLiteral("written");
         return report.ok = true;
     }
 };
+
+// The version the module reports, and the one the inventory expects when they differ.
+QString eepromColumn(const InventoryModule& module, const ModuleReport& report) {
+    const QString reported = report.identity.eeprom;
+    if (!report.reachable || module.version.isEmpty() || module.version == reported)
+        return reported;
+    return QStringLiteral("%1 (expected %2)")
+        .arg(reported.isEmpty() ? QStringLiteral("-") : reported, module.version);
+}
 
 QString yesNo(std::optional<bool> value) {
     return value ? (*value ? QStringLiteral("yes") : QStringLiteral("no")) : QStringLiteral("-");
@@ -491,7 +557,7 @@ void printStatus(const FleetOptions& options, const QList<InventoryModule>& modu
                 {"reachable", report.reachable},
                 {"model", text(report.identity.model)},
                 {"firmware", text(report.identity.firmware)},
-                {"version", text(report.identity.eepromVersion)},
+                {"version", text(report.identity.eeprom)},
                 {"expected_version",
                  modules[i].version.isEmpty() ? QJsonValue() : QJsonValue(modules[i].version)},
                 {"matches", report.matches ? QJsonValue(*report.matches) : QJsonValue()},
@@ -508,14 +574,15 @@ void printStatus(const FleetOptions& options, const QList<InventoryModule>& modu
         const std::optional<qint64> backup = backupAge(options.backupDir, modules[i].name);
         rows << QStringList{modules[i].name,
                             report.reachable ? QStringLiteral("yes") : QStringLiteral("no"),
-                            terminalSafe(report.identity.model),
-                            terminalSafe(report.identity.firmware),
-                            terminalSafe(report.identity.eepromVersion),
+                            report.identity.model,
+                            report.identity.firmware,
+                            eepromColumn(modules[i], report),
                             yesNo(report.matches),
                             backup ? age(*backup) : QStringLiteral("-"),
                             report.ok ? QString() : report.error};
     }
-    printTable({"NAME", "REACHABLE", "MODEL", "FIRMWARE", "EEPROM", "MATCHES", "BACKUP", "ERROR"}, rows);
+    printTable({"NAME", "REACHABLE", "MODEL", "FIRMWARE", "EEPROM", "MATCHES", "BACKUP", "ERROR"},
+               terminalSafeRows(rows));
 }
 
 void printResults(const FleetOptions& options, const QList<InventoryModule>& modules,
@@ -526,12 +593,12 @@ void printResults(const FleetOptions& options, const QList<InventoryModule>& mod
         if (options.dryRun && report.ok && !report.differences.isEmpty()) {
             std::printf("%s:\n", qPrintable(modules[i].name));
             for (const QString& line : report.differences)
-                std::printf("  %s\n", qPrintable(line));
+                std::printf("  %s\n", qPrintable(terminalSafe(line)));
         }
         rows << QStringList{modules[i].name, report.ok ? report.result : QStringLiteral("failed"),
                             report.conversion};
     }
-    printTable({"NAME", "RESULT", "CONVERSION"}, rows);
+    printTable({"NAME", "RESULT", "CONVERSION"}, terminalSafeRows(rows));
 }
 
 } // namespace
@@ -553,6 +620,10 @@ int runFleetCommand(const QStringList& arguments) {
     if (modules.isEmpty())
         return reportFailure(ExitUsage,
                              QStringLiteral("no module of %1 is selected").arg(options.inventoryPath));
+    if (options.command == QLatin1String("apply") && !refuseSharedSerialDevices(inventory, modules, error))
+        return reportFailure(ExitUsage, error);
+    if (!plancheck::checkPlans(inventory, modules, options.jobs, error))
+        return reportFailure(ExitUsage, error);
     QHash<QString, QString> passwords;
     if (!readPasswords(modules, passwords, error))
         return reportFailure(ExitUsage, error);
@@ -570,12 +641,18 @@ int runFleetCommand(const QStringList& arguments) {
         runSideBySide(modules, options.jobs, [&job](qsizetype i) { return job.status(i); });
         printStatus(options, modules, reports);
     } else if (options.command == QLatin1String("backup")) {
-        if (!QDir().mkpath(options.backupDir))
-            return reportFailure(ExitFailed,
-                                 QStringLiteral("cannot create the folder %1").arg(options.backupDir));
+        // A folder of the user's own (or a link they made to one) is taken as it is; a new one is
+        // created owner-only.
+        if (!QFileInfo(options.backupDir).isDir() && !privatefile::makeFolder(options.backupDir, error))
+            return reportFailure(ExitFailed, error);
         runSideBySide(modules, options.jobs, [&job](qsizetype i) { return job.backup(i); });
         printResults(options, modules, reports);
     } else {
+        if (QFileInfo(options.statePath).isSymLink())
+            return reportFailure(ExitUsage,
+                                 QStringLiteral("the state %1 is a symbolic link; refusing to write "
+                                                "through it")
+                                     .arg(options.statePath));
         ApplyState state(options.statePath, options.inventoryPath);
         if (options.resume && !state.load(error))
             return reportFailure(ExitUsage, error);
@@ -587,7 +664,8 @@ int runFleetCommand(const QStringList& arguments) {
     int status = ExitSuccess;
     for (qsizetype i = 0; i < modules.size(); ++i)
         if (!reports[i].ok)
-            status = reportFailure(ExitFailed,
-                                   QStringLiteral("fleet: %1: %2").arg(modules[i].name, reports[i].error));
+            status = reportFailure(
+                ExitFailed,
+                QStringLiteral("fleet: %1: %2").arg(modules[i].name, terminalSafe(reports[i].error)));
     return status;
 }

@@ -1,11 +1,14 @@
 #include "fleetImage.h"
 
+#include "boundedRead.h"
 #include "configurationDiff.h"
+#include "ostrelChild.h"
+#include "privateFile.h"
 #include "programFiles.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -20,44 +23,37 @@ bool isSecret(const QString& key) {
     return secrets.contains(key);
 }
 
-// Ostrel's G: and E: lines carry the reason; F: lines only name sections again.
-bool runOstrel(const QStringList& arguments, QString& error) {
-    QProcess ostrel;
-    ostrel.setProcessChannelMode(QProcess::SeparateChannels);
-    ostrel.setStandardOutputFile(QProcess::nullDevice());
-    ostrel.start(programFiles::ostrelProgram(), arguments);
-    if (!ostrel.waitForStarted(-1)) {
-        error =
-            QStringLiteral("cannot start %1: %2").arg(programFiles::ostrelProgram(), ostrel.errorString());
+// Ostrel's G: and E: lines carry the reason; an F: line names the sections of the E: line before.
+bool runOstrel(const QStringList& arguments, QString& error, QList<Refusal>* refusals = nullptr) {
+    const OstrelOutput ostrel = runOstrelChild(arguments);
+    if (!ostrel.started) {
+        error = QStringLiteral("cannot start %1: %2").arg(programFiles::ostrelProgram(), ostrel.startError);
         return false;
     }
-    ostrel.waitForFinished(-1);
-    if (ostrel.exitStatus() == QProcess::NormalExit && ostrel.exitCode() == 0)
+    if (ostrel.succeeded)
         return true;
     QStringList reasons;
-    for (const QByteArray& line : ostrel.readAllStandardError().split('\n'))
-        if (line.startsWith("E: ") || line.startsWith("G: "))
+    for (const QByteArray& line : ostrel.standardError.split('\n')) {
+        if (line.startsWith("E: ") || line.startsWith("G: ")) {
             reasons << QString::fromUtf8(line.mid(3)).trimmed();
+            if (refusals && line.startsWith("E: "))
+                refusals->append({reasons.last(), {}});
+        } else if (refusals && line.startsWith("F:") && !refusals->isEmpty()) {
+            refusals->last().sections =
+                QString::fromUtf8(line.mid(2))
+                    .split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
+        }
+    }
     error = reasons.isEmpty() ? QStringLiteral("ostrel failed") : reasons.join(QStringLiteral("; "));
     return false;
 }
 
-bool readAll(const QString& path, QByteArray& content, QString& error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
-        return false;
-    }
-    content = file.readAll();
-    return true;
+bool readAll(const QString& path, qint64 limit, QByteArray& content, QString& error) {
+    return boundedread::readFile(path, limit, QStringLiteral("ostrel's output"), content, error);
 }
 
 bool writeAll(const QString& path, const QByteArray& content, QString& error) {
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.flush())
-        return true;
-    error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
-    return false;
+    return privatefile::write(path, content, error);
 }
 
 QString quoted(const QStringList& values) {
@@ -116,18 +112,18 @@ bool wanted(const InventoryModule& module, const QString& version, const QString
                                                           text,
                                                           image}
                                             : QStringList{QStringLiteral("-e"), text, image};
-    if (!runOstrel(arguments, reason)) {
+    if (!runOstrel(arguments, reason, &result.refusals)) {
         error = converted ? QStringLiteral("the template (%1) cannot be converted to %2: %3")
                                 .arg(result.templateVersion, version, reason)
                           : QStringLiteral("the template does not encode: %1").arg(reason);
         return false;
     }
     if (converted) {
-        if (!readAll(report, result.conversionReport, error))
+        if (!readAll(report, boundedread::MaxTextBytes, result.conversionReport, error))
             return false;
         result.conversionSummary = summary(result.conversionReport);
     }
-    return readAll(image, result.image, error);
+    return readAll(image, boundedread::MaxImageBytes, result.image, error);
 }
 
 bool decodeText(const QByteArray& image, const QString& workDir, QByteArray& text, QString& error) {
@@ -141,7 +137,7 @@ bool decodeText(const QByteArray& image, const QString& workDir, QByteArray& tex
         error = QStringLiteral("the module's image does not decode: %1").arg(reason);
         return false;
     }
-    return readAll(textFile, text, error);
+    return readAll(textFile, boundedread::MaxTextBytes, text, error);
 }
 
 bool decode(const QByteArray& image, const QString& workDir, QList<configtext::Section>& sections,
@@ -158,8 +154,9 @@ QStringList differences(const QList<configtext::Section>& current, const QList<c
     for (const configurationDiff::Row& row : configurationDiff::compare(wanted, current)) {
         if (row.left == row.right) // also a setting without values on one side only
             continue;
-        lines << (isSecret(row.key) ? QStringLiteral("%1: changes (secret, values not shown)").arg(row.key)
-                                    : QStringLiteral("%1: %2 -> %3").arg(row.key, quoted(row.right), quoted(row.left)));
+        lines << (isSecret(row.key)
+                      ? QStringLiteral("%1: changes (secret, values not shown)").arg(row.key)
+                      : QStringLiteral("%1: %2 -> %3").arg(row.key, quoted(row.right), quoted(row.left)));
     }
     return lines;
 }

@@ -12,11 +12,18 @@
 
 namespace fleetImage {
 
+// A value ostrel refused: its reason and the sections it names.
+struct Refusal {
+    QString reason;
+    QStringList sections;
+};
+
 struct Wanted {
     QByteArray image;
     QString templateVersion;
     QByteArray conversionReport; // ostrel's report when the template's version was converted
     QString conversionSummary;   // its headings in one line, such as "Kept (80); Not in 1.4, dropped (122)"
+    QList<Refusal> refusals;     // when ostrel refused the text: each value it refused
 };
 
 // The template of `module` with its overrides for EEPROM `version`; `workDir` a private folder.

@@ -3,7 +3,6 @@
 #include "imageVerify.h"
 #include "serialLine.h"
 
-#include <QFile>
 #include <QSerialPort>
 #include <QTcpSocket>
 
@@ -25,10 +24,6 @@ QString FleetLink::reason(const QString& otherwise) {
 }
 
 bool FleetLink::open(const InventoryModule& module, const QString& modulePassword, QString& error) {
-    if (!scratch.isValid()) {
-        error = QStringLiteral("cannot create a temporary folder: %1").arg(scratch.errorString());
-        return false;
-    }
     password = modulePassword;
     if (module.tcp) {
         timeoutMs = timing.timeoutMs > 0 ? timing.timeoutMs : serialLine::TcpTimeoutMs;
@@ -67,55 +62,26 @@ bool FleetLink::open(const InventoryModule& module, const QString& modulePasswor
 }
 
 bool FleetLink::readIdentity(ModuleIdentity& identity, QString& error) {
-    if (servis->readVersion(identity.firmware, identity.eepromVersion, identity.model) == 0)
+    if (servis->readVersion(identity.firmware, identity.eeprom, identity.model) == 0)
         return true;
     error = QStringLiteral("version: %1").arg(reason(QStringLiteral("no reply")));
     return false;
 }
 
 bool FleetLink::readImage(QByteArray& image, QString& error) {
-    QFile file(scratch.filePath(QStringLiteral("read.qim")));
-    if (servis->readEEPROM(file, password) != 0) {
-        error = QStringLiteral("read: %1").arg(reason(QStringLiteral("failed")));
-        return false;
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("read: %1").arg(file.errorString());
-        return false;
-    }
-    image = file.readAll();
-    file.close();
-    file.remove();
-    return true;
+    QString failure;
+    if (modulewrite::readImage(*servis, password, image, failure))
+        return true;
+    error = QStringLiteral("read: %1").arg(reason(failure));
+    return false;
 }
 
-bool FleetLink::writeImage(const QByteArray& image, QString& error) {
-    QFile file(scratch.filePath(QStringLiteral("write.qim")));
-    if (!file.open(QIODevice::WriteOnly) || file.write(image) != image.size() || !file.flush()) {
-        error = QStringLiteral("write: cannot prepare the image: %1").arg(file.errorString());
-        return false;
-    }
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.close();
-    const bool written = servis->writeEEPROM(file, password) == 0;
-    file.remove();
-    if (!written) {
-        error = QStringLiteral("write: %1").arg(reason(QStringLiteral("failed")));
-        return false;
-    }
-    QByteArray readBack;
-    if (!readImage(readBack, error)) {
-        error = QStringLiteral("written, but the check failed: %1").arg(error);
-        return false;
-    }
-    const imageVerify::ByteDifference difference =
-        imageVerify::compareBytes(image, readBack, runoServis::writeBlockSize(servis->protocol));
-    if (difference.count == 0)
-        return true;
-    error = QStringLiteral("written, but the module keeps %1 bytes otherwise (the first at offset %2)")
-                .arg(difference.count)
-                .arg(difference.firstOffset);
-    return false;
+modulewrite::Result FleetLink::write(modulewrite::Request request) {
+    request.password = password;
+    modulewrite::Result result = modulewrite::write(*servis, request);
+    if (!result.ok() && deadline.hasExpired())
+        result.reason = reason(result.reason);
+    return result;
 }
 
 QByteArray FleetLink::asKept(const QByteArray& image) const {

@@ -3,25 +3,19 @@
 // TCP, and the module's version and image. Failures come back as one text, never printed here.
 
 #include "inventory.h"
+#include "moduleWrite.h"
 #include "noticePrinter.h"
 #include "runoServis.h"
 
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QIODevice>
-#include <QTemporaryDir>
 
 #include <memory>
 
 struct FleetTiming {
     int timeoutMs = 0; // between two bytes of a reply; 0: the link's usual one for the transport
     int maxTimeMs = 0; // for the whole of one module's work; 0: no limit
-};
-
-struct ModuleIdentity {
-    QString model;
-    QString firmware;
-    QString eepromVersion;
 };
 
 class FleetLink {
@@ -34,8 +28,9 @@ public:
 
     bool readIdentity(ModuleIdentity& identity, QString& error);
     bool readImage(QByteArray& image, QString& error);
-    // Writes `image` and reads it back; fails when the module keeps something else.
-    bool writeImage(const QByteArray& image, QString& error);
+    // The one write path: backup, write, read-back check (`request` without the password, which
+    // the link knows).
+    modulewrite::Result write(modulewrite::Request request);
 
     // The image as the module keeps it after a write: zero-padded to whole blocks.
     QByteArray asKept(const QByteArray& image) const;
@@ -47,7 +42,6 @@ private:
     int timeoutMs = 0;
     QDeadlineTimer deadline{QDeadlineTimer::Forever};
     NoticePrinter notices{false};
-    QTemporaryDir scratch; // the image files the link reads and writes; owner-only
     std::unique_ptr<QIODevice> device;
     std::unique_ptr<runoServis> servis;
     QString password;

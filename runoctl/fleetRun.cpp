@@ -34,7 +34,9 @@ QList<QList<qsizetype>> lanes(const QList<InventoryModule>& modules) {
 
 class Progress {
 public:
-    explicit Progress(qsizetype modules) : total(modules), shown(::isatty(STDERR_FILENO) == 1) { print(); }
+    Progress(qsizetype modules, bool wanted) : total(modules), shown(wanted && ::isatty(STDERR_FILENO) == 1) {
+        print();
+    }
     ~Progress() {
         if (shown)
             std::fputs("\r\033[K", stderr);
@@ -65,9 +67,9 @@ private:
 } // namespace
 
 void runSideBySide(const QList<InventoryModule>& modules, int jobs,
-                   const std::function<bool(qsizetype)>& work) {
+                   const std::function<bool(qsizetype)>& work, bool shown) {
     const QList<QList<qsizetype>> queue = lanes(modules);
-    Progress progress(modules.size());
+    Progress progress(modules.size(), shown);
     std::mutex mutex;
     qsizetype next = 0;
     const auto worker = [&] {
@@ -90,4 +92,8 @@ void runSideBySide(const QList<InventoryModule>& modules, int jobs,
     }
     for (const auto& thread : threads)
         thread->wait();
+    // Each worker's last step was to take the lock and find the queue empty; taking it here too
+    // makes the hand-over visible to ThreadSanitizer, which cannot see the one inside
+    // QThread::wait (Qt is not built for it).
+    const std::lock_guard lock(mutex);
 }

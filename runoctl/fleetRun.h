@@ -10,5 +10,6 @@
 #include <functional>
 
 // `work(i)` handles modules[i] and says whether it succeeded; it runs on a worker thread.
+// `progress`: the progress line on a terminal (off for checks before the real work).
 void runSideBySide(const QList<InventoryModule>& modules, int jobs,
-                   const std::function<bool(qsizetype)>& work);
+                   const std::function<bool(qsizetype)>& work, bool progress = true);

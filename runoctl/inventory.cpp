@@ -1,6 +1,8 @@
 #include "inventory.h"
 
+#include "boundedRead.h"
 #include "serialLine.h"
+#include "terminalText.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,8 +52,15 @@ bool refusePasswords(const toml::node& node, const Reporter& report) {
 
 // A plain file name: the module's backups are DIR/<name>/<name>.qim.
 bool isPlainName(const QString& name) {
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_][A-Za-z0-9_.-]*$"));
-    return plain.match(name).hasMatch() && !name.contains(QLatin1String(".."));
+    static const QRegularExpression plain(
+        QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9._-]{1,64}")));
+    return plain.match(name).hasMatch() && name != QLatin1String(".") && name != QLatin1String("..");
+}
+
+// One spelling per module: a host name in lower case.
+QString addressKey(const InventoryModule& module) {
+    return module.tcp ? QStringLiteral("tcp:%1:%2").arg(module.host.toLower()).arg(module.port)
+                      : QStringLiteral("serial:") + module.serialDevice;
 }
 
 bool parseAddress(const QString& address, InventoryModule& module) {
@@ -149,9 +158,10 @@ bool readModule(const toml::table& table, const InventoryModule& defaults, const
     if (!isPlainName(module.name))
         return report.fail(table.source(), module.name.isEmpty()
                                                ? QStringLiteral("a module needs a name")
-                                               : QStringLiteral("module name \"%1\": use letters, digits, "
-                                                                "\"-\", \"_\" and \".\" only")
-                                                     .arg(module.name));
+                                               : QStringLiteral("module name \"%1\": use 1 to 64 letters, "
+                                                                "digits, \"-\", \"_\" and \".\" (not \".\" "
+                                                                "or \"..\")")
+                                                     .arg(terminalSafe(module.name)));
     if (!parseAddress(module.address, module))
         return report.fail(table.source(), QStringLiteral("module %1: address \"%2\" is not tcp:HOST:PORT or "
                                                           "serial:DEVICE[@9600|@19200]")
@@ -173,6 +183,7 @@ bool readModule(const toml::table& table, const InventoryModule& defaults, const
                                                                 "list of them")
                                                      .arg(text(key.str())));
             module.overrides.append({text(key.str()), values});
+            module.overrideLines.insert(text(key.str()), int(key.source().begin.line));
         }
     }
     if (module.tcp && module.passwordEnv.isEmpty())
@@ -185,12 +196,13 @@ bool readModule(const toml::table& table, const InventoryModule& defaults, const
 } // namespace
 
 bool loadInventory(const QString& path, Inventory& inventory, QString& error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("cannot read the inventory %1: %2").arg(path, file.errorString());
+    QByteArray content;
+    QString reason;
+    if (!boundedread::readFile(path, boundedread::MaxTextBytes, QStringLiteral("an inventory"), content,
+                               reason)) {
+        error = QStringLiteral("the inventory: %1").arg(reason);
         return false;
     }
-    const QByteArray content = file.readAll();
     const Reporter report{path, error};
     toml::table root;
     try {
@@ -233,6 +245,13 @@ bool loadInventory(const QString& path, Inventory& inventory, QString& error) {
                                    QStringLiteral("module %1 is listed twice (first on line %2)")
                                        .arg(module.name)
                                        .arg(earlier.line));
+        for (const InventoryModule& earlier : std::as_const(inventory.modules))
+            if (module.tcp && earlier.tcp && addressKey(earlier) == addressKey(module))
+                return report.fail(node.source(),
+                                   QStringLiteral("module %1 has the address of module %2 (%3:%4); each "
+                                                  "module must be listed once")
+                                       .arg(module.name, earlier.name, path)
+                                       .arg(earlier.line));
         inventory.modules.append(module);
     }
     return true;
@@ -265,4 +284,24 @@ QList<InventoryModule> selectModules(const QList<InventoryModule>& modules,
             picked << module;
     }
     return picked;
+}
+
+bool refuseSharedSerialDevices(const Inventory& inventory, const QList<InventoryModule>& modules,
+                               QString& error) {
+    QHash<QString, const InventoryModule*> seen;
+    for (const InventoryModule& module : modules) {
+        if (module.tcp)
+            continue;
+        if (const InventoryModule* earlier = seen.value(addressKey(module))) {
+            error = QStringLiteral("%1:%2: module %3 is on the serial device of module %4 (%1:%5): a "
+                                   "module cannot hold the plans of both")
+                        .arg(inventory.path)
+                        .arg(module.line)
+                        .arg(module.name, earlier->name)
+                        .arg(earlier->line);
+            return false;
+        }
+        seen.insert(addressKey(module), &module);
+    }
+    return true;
 }

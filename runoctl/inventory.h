@@ -3,6 +3,7 @@
 // versions, tags, templates and per-module overrides. Passwords never appear in it: it names the
 // environment variable that holds each module's password.
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -20,6 +21,7 @@ struct InventoryModule {
     QString passwordEnv;                          // TCP only; from the module or the defaults
     QString templatePath;                         // absolute; from the module or the defaults; may be empty
     QList<QPair<QString, QStringList>> overrides; // section key -> values, in file order
+    QHash<QString, int> overrideLines;            // section key -> its line in the file
     int line = 0;                                 // where the module's table starts
 };
 
@@ -29,7 +31,13 @@ struct Inventory {
 };
 
 // Reads and checks the file; false with `error` naming the file, the line and what is wrong.
+// Refused: a file over 4 MB, names that are not [A-Za-z0-9._-]{1,64} (or are "." or ".."), a name
+// or a TCP address listed twice.
 bool loadInventory(const QString& path, Inventory& inventory, QString& error);
+
+// Two entries that reach one module over a serial device: refused where both would be written.
+bool refuseSharedSerialDevices(const Inventory& inventory, const QList<InventoryModule>& modules,
+                               QString& error);
 
 // One --select: "tag=TAG" or "name=GLOB" (* and ? as in file names).
 struct ModuleSelection {

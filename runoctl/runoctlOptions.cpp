@@ -34,8 +34,13 @@ Commands:
   read FILE           read the module's EEPROM image into FILE (replaced only when
                       the whole image arrived; readable by its owner only, as the
                       image holds the module's passwords)
-  write FILE          write the image in FILE into the module (administrator only
-                      on TCP)
+  write [--backup-dir DIR | --no-backup] [--no-verify] FILE
+                      write the image in FILE into the module (administrator only
+                      on TCP): the module's image is kept first in DIR (default:
+                      "backups" in the current folder; owner-only files), then
+                      the image is written and read back; "written and verified"
+                      when the module holds it. --no-backup and --no-verify skip
+                      those steps and say so
   io                  print the digital inputs and outputs as bits (bit 7 first)
                       and the four raw analog values
   diff [--json] [--all] [--show-secrets] A B

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every program and runs every test: first the dev build
 # (warnings are errors), then the same suite under the address and undefined-behaviour
-# sanitizers, then the converter's fuzz targets for a few seconds each (clang, libFuzzer).
-# Each pass's build and test time is printed at the end, also when a pass fails.
+# sanitizers, then the converter's fuzz targets for a few seconds each (clang, libFuzzer), and
+# last the threaded code (the fleet, the link, the modem) under ThreadSanitizer: only the programs
+# those tests need are built (the preset names them). Each pass's build and test time is printed
+# at the end, also when a pass fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,7 +18,7 @@ report_times() {
 }
 trap report_times EXIT
 
-for preset in dev asan fuzz; do
+for preset in dev asan fuzz tsan; do
   echo "=== $preset: configure and build"
   start=$SECONDS
   cmake --preset "$preset" >/dev/null

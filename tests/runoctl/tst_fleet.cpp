@@ -3,11 +3,13 @@
 // writes) through status, backup, dry run, apply and resume.
 
 #include "benchFixture.h"
+#include "fleetFixture.h"
 #include "toolRun.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -19,78 +21,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-const QString PasswordVariable = QStringLiteral("RUNO_FLEET_PASSWORD");
-
-// One runo-bench process serving `count` modules; `ports` in module order.
-class FleetBench {
-public:
-    ~FleetBench() {
-        process.kill();
-        process.waitForFinished();
-    }
-    bool start(int count, const QString& imageDir, const QStringList& arguments) {
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(QStringLiteral(RUNO_BENCH_PATH),
-                      QStringList{"--tcp-modules", QString::number(count), "--image-dir", imageDir} +
-                          arguments);
-        static const QRegularExpression line(
-            QStringLiteral("^module (\\d+) listening on 127\\.0\\.0\\.1:(\\d+)$"));
-        while (ports.size() < count) {
-            if (!process.canReadLine() && !process.waitForReadyRead(10000))
-                return false;
-            while (process.canReadLine()) {
-                const QRegularExpressionMatch match =
-                    line.match(QString::fromUtf8(process.readLine()).trimmed());
-                if (!match.hasMatch() || match.captured(1).toInt() != ports.size())
-                    return false;
-                ports << match.captured(2).toUShort();
-            }
-        }
-        return true;
-    }
-    QList<quint16> ports;
-
-private:
-    QProcess process;
-};
-
-struct FleetModule {
-    QString name;
-    quint16 port;
-    QString extra; // more lines of the module's table
-};
-
-QString inventoryText(const QList<FleetModule>& modules) {
-    QString text = QStringLiteral("[defaults]\npassword_env = \"%1\"\ntemplate = \"boiler.txt\"\n")
-                       .arg(PasswordVariable);
-    for (const FleetModule& module : modules)
-        text += QStringLiteral("\n[[module]]\nname = \"%1\"\naddress = \"tcp:127.0.0.1:%2\"\n%3")
-                    .arg(module.name)
-                    .arg(module.port)
-                    .arg(module.extra);
-    return text;
-}
-
-ToolRun fleet(const QStringList& arguments, const QProcessEnvironment& extra = QProcessEnvironment()) {
-    QProcessEnvironment environment;
-    environment.insert(PasswordVariable, QStringLiteral("admin"));
-    environment.insert(QStringLiteral("RUNO_WRONG_PASSWORD"), QStringLiteral("nimda"));
-    environment.insert(extra);
-    return runTool(RUNOCTL_PATH, QStringList{"fleet"} + arguments, environment);
-}
-
-// name -> result column of the summary table.
-QHash<QString, QString> results(const QString& out) {
-    QHash<QString, QString> table;
-    static const QRegularExpression row(QStringLiteral("^(\\S+)  +(\\S+(?: \\S+)*?)(?:  +.*)?$"));
-    for (const QString& line : out.split('\n', Qt::SkipEmptyParts)) {
-        const QRegularExpressionMatch match = row.match(line);
-        if (match.hasMatch() && match.captured(1) != QLatin1String("NAME"))
-            table.insert(match.captured(1), match.captured(2));
-    }
-    return table;
-}
 
 // Every file under `dir` with its bytes and inode, to see that nothing was rewritten.
 QMap<QString, QPair<QByteArray, quint64>> snapshot(const QString& dir) {
@@ -118,6 +48,10 @@ private slots:
     void selection();
     void fleetLifecycle();
     void oneSerialDeviceAtATime();
+    void linksBelowTheFolders_data();
+    void linksBelowTheFolders();
+    void resumeSeesWhatChanged();
+    void statusTableTellsTheExpectedVersion();
 
 private:
     bool writeTemplate() const {
@@ -164,8 +98,56 @@ void tst_fleet::refusedInventory_data() {
     QTest::newRow("name that is a path")
         << "[[module]]\nname = \"../x\"\naddress = \"serial:/dev/ttyS0\"\n"
         << QStringList()
-        << "runoctl: INV:1: module name \"../x\": use letters, digits, \"-\", "
-           "\"_\" and \".\" only";
+        << "runoctl: INV:1: module name \"../x\": use 1 to 64 letters, digits, \"-\", \"_\" and \".\" "
+           "(not \".\" or \"..\")";
+    QTest::newRow("name ending in a newline")
+        << "[[module]]\nname = \"a\\n\"\naddress = \"serial:/dev/ttyS0\"\n"
+        << QStringList()
+        << "runoctl: INV:1: module name \"a\\x0a\": use 1 to 64 letters, digits, \"-\", \"_\" and \".\" "
+           "(not \".\" or \"..\")";
+    QTest::newRow("name of 65 characters")
+        << "[[module]]\nname = \"" + QString(65, 'n') + "\"\naddress = \"serial:/dev/ttyS0\"\n"
+        << QStringList()
+        << "runoctl: INV:1: module name \"" + QString(65, 'n') +
+               "\": use 1 to 64 letters, digits, \"-\", \"_\" and \".\" (not \".\" or \"..\")";
+    QTest::newRow("name ..") << "[[module]]\nname = \"..\"\naddress = \"serial:/dev/ttyS0\"\n"
+                             << QStringList()
+                             << "runoctl: INV:1: module name \"..\": use 1 to 64 letters, digits, \"-\", "
+                                "\"_\" and \".\" (not \".\" or \"..\")";
+    QTest::newRow("an address twice")
+        << good + "\n" + QString(good).replace("name = \"a\"", "name = \"b\"") << QStringList()
+        << "runoctl: INV:6: module b has the address of module a (INV:1); each module must be "
+           "listed once";
+    QTest::newRow("an address twice, host in capitals")
+        << "[[module]]\nname = \"a\"\naddress = \"tcp:Bench.Example:1\"\npassword_env = \"P\"\n"
+           "[[module]]\nname = \"b\"\naddress = \"tcp:bench.example:1\"\npassword_env = \"P\"\n"
+        << QStringList()
+        << "runoctl: INV:5: module b has the address of module a (INV:1); each module must be "
+           "listed once";
+    const QString planned = good + "template = \"boiler.txt\"\nversion = \"2.1\"\n[module.overrides]\n";
+    QTest::newRow("override the version lacks")
+        << planned + "phone9 = \"1\"\n"
+        << QStringList()
+        << "runoctl: INV:8: module a: override \"phone9\": EEPROM version 2.1 has no such setting";
+    const QString secret =
+        QStringLiteral("\" holds a secret (a password or the PIN): keep it in the template, "
+                       "readable by its owner only, not in the inventory");
+    QTest::newRow("override of the password")
+        << planned + "phone0 = \"1\"\nheslo = \"x\"\n"
+        << QStringList() << "runoctl: INV:9: module a: override \"heslo" + secret;
+    QTest::newRow("override of the PIN")
+        << planned + "pin = \"1234\"\n"
+        << QStringList() << "runoctl: INV:8: module a: override \"pin" + secret;
+    QTest::newRow("override of the user password")
+        << planned + "user_password = \"x\"\n"
+        << QStringList() << "runoctl: INV:8: module a: override \"user_password" + secret;
+    QTest::newRow("override the version refuses")
+        << planned + "phone1 = \"+420\"\nphone0 = \"" + QString(40, '1') + "\"\n"
+        << QStringList()
+        << "runoctl: INV:9: module a: override \"phone0\": 2.1 refuses it: String value too long.";
+    QTest::newRow("a version ostrel does not know")
+        << QString(planned).replace("2.1", "9.9") + "phone0 = \"1\"\n"
+        << QStringList() << "runoctl: INV:1: module a: ostrel knows no EEPROM version \"9.9\"";
     QTest::newRow("a name twice") << good + "\n" + good << QStringList()
                                   << "runoctl: INV:6: module a is listed twice (first on line 1)";
     QTest::newRow("tcp without password_env") << "[[module]]\nname = \"a\"\naddress = \"tcp:127.0.0.1:1\"\n"
@@ -292,8 +274,8 @@ void tst_fleet::fleetLifecycle() {
     // Apply: written where possible, the failures named, the state kept.
     run = fleet(QStringList{"apply", inventory} + quick);
     QCOMPARE(run.exitCode, 1);
-    QCOMPARE(run.errLines,
-             alwaysFailing + QStringList{failing.arg("refusing", "write: EEPROM not accepted by module.")});
+    QCOMPARE(run.errLines, alwaysFailing + QStringList{failing.arg(
+                                               "refusing", "not written: EEPROM not accepted by module.")});
     QHash<QString, QString> result = results(run.out);
     QCOMPARE(result.value("boiler-00"), QStringLiteral("written"));
     QCOMPARE(result.value("older"), QStringLiteral("written"));
@@ -369,6 +351,141 @@ void tst_fleet::oneSerialDeviceAtATime() {
         QCOMPARE(module["version"].toString(), QStringLiteral("2.1"));
         QVERIFY(module["matches"].isNull()); // no template given
     }
+}
+
+void tst_fleet::linksBelowTheFolders_data() {
+    QTest::addColumn<QString>("command"); // backup writes into DIR, apply beside the inventory
+    QTest::addColumn<QString>("link");    // made in the test folder, pointing into "outside"
+    QTest::addColumn<QString>("target");  // in "outside": a folder (ending in "/") or a file
+    QTest::addColumn<QString>("version"); // of the bench module; 1.4 makes apply convert the template
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("err"); // the line on standard error; T is the test folder
+
+    const QString refused = QStringLiteral("is a symbolic link; refusing to write through it");
+    QTest::newRow("backup, the module's folder") << "backup"
+                                                 << "DIR/m"
+                                                 << "elsewhere/"
+                                                 << "2.1" << 1 << "runoctl: fleet: m: T/DIR/m " + refused;
+    QTest::newRow("backup, the module's image")
+        << "backup"
+        << "DIR/m/m.qim"
+        << "some-file"
+        << "2.1" << 1 << "runoctl: fleet: m: T/DIR/m/m.qim " + refused;
+    QTest::newRow("backup, the module's text") << "backup"
+                                               << "DIR/m/m.txt"
+                                               << "some-file"
+                                               << "2.1" << 1 << "runoctl: fleet: m: T/DIR/m/m.txt " + refused;
+    QTest::newRow("apply, the backups folder")
+        << "apply"
+        << "backups"
+        << "elsewhere/"
+        << "2.1" << 1
+        << "runoctl: fleet: m: not written: no backup of the module's image could be kept: T/backups " +
+               refused;
+    QTest::newRow("apply, the reports folder") << "apply"
+                                               << "reports"
+                                               << "elsewhere/"
+                                               << "1.4" << 1 << "runoctl: fleet: m: T/reports " + refused;
+    QTest::newRow("apply, the state file")
+        << "apply"
+        << "fleet.toml.state"
+        << "some-file"
+        << "2.1" << 2 << "runoctl: the state T/fleet.toml.state " + refused;
+}
+
+// A link below the folders the fleet writes in could point anywhere: it is named and refused, and
+// nothing outside changes (neither content nor mode).
+void tst_fleet::linksBelowTheFolders() {
+    QFETCH(QString, command);
+    QFETCH(QString, link);
+    QFETCH(QString, target);
+    QFETCH(QString, version);
+    QFETCH(int, exitCode);
+    QFETCH(QString, err);
+    FleetBench bench;
+    QVERIFY(bench.start(1, dir->filePath("images"), {"--eeprom-version", version}));
+    const QString inventory = dir->filePath("fleet.toml");
+    QVERIFY(writeFileBytes(inventory, inventoryText({{"m", bench.ports[0], ""}}).toUtf8()));
+    const QString outside = dir->filePath("outside");
+    QVERIFY(QDir().mkpath(outside + "/elsewhere"));
+    QVERIFY(writeFileBytes(outside + "/some-file", "keep me"));
+    QVERIFY(QFile::setPermissions(outside + "/some-file",
+                                  QFile::permissions(outside + "/some-file") | QFileDevice::ReadOther));
+    QVERIFY(QDir().mkpath(QFileInfo(dir->filePath(link)).absolutePath()));
+    QVERIFY(QFile::link(outside + "/" + target, dir->filePath(link)));
+    const auto before = snapshot(outside);
+    const QFile::Permissions modes[] = {QFile::permissions(outside + "/elsewhere"),
+                                        QFile::permissions(outside + "/some-file")};
+
+    const ToolRun run = fleet(command == "backup" ? QStringList{"backup", inventory, dir->filePath("DIR")}
+                                                  : QStringList{"apply", inventory});
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.errLines, QStringList{QString(err).replace("T/", dir->path() + "/")});
+    QCOMPARE(snapshot(outside), before);
+    QCOMPARE(QFile::permissions(outside + "/elsewhere"), modes[0]);
+    QCOMPARE(QFile::permissions(outside + "/some-file"), modes[1]);
+    QVERIFY(QDir(outside + "/elsewhere").isEmpty());
+}
+
+// --resume trusts only what still holds: a module whose plan changed since it was written is
+// planned again, and one that a killed run left "writing" keeps the backup recorded for it.
+void tst_fleet::resumeSeesWhatChanged() {
+    FleetBench bench;
+    QVERIFY(bench.start(3, dir->filePath("images"), {"--eeprom-version", "2.1"}));
+    const QString inventory = dir->filePath("fleet.toml");
+    const auto write = [&](const QString& phone) {
+        return writeFileBytes(
+            inventory, inventoryText({{"kept", bench.ports[0], ""},
+                                      {"changed", bench.ports[1],
+                                       QStringLiteral("[module.overrides]\nphone0 = \"%1\"\n").arg(phone)},
+                                      {"killed", bench.ports[2], ""}})
+                           .toUtf8());
+    };
+    QVERIFY(write("+420602000001"));
+    ToolRun run = fleet({"apply", inventory});
+    QCOMPARE(run.exitCode, 0);
+
+    // As a run killed in the middle of the write leaves it.
+    const QString statePath = inventory + ".state";
+    QJsonObject state = QJsonDocument::fromJson(fileBytes(statePath)).object();
+    QJsonObject modules = state["modules"].toObject();
+    QJsonObject killed = modules["killed"].toObject();
+    const QString backup = killed["backup"].toString();
+    QVERIFY(QFile::exists(backup));
+    killed["result"] = "writing";
+    modules["killed"] = killed;
+    state["modules"] = modules;
+    QVERIFY(writeFileBytes(statePath, QJsonDocument(state).toJson()));
+
+    QVERIFY(write("+420602000002"));
+    run = fleet({"apply", inventory, "--resume", statePath});
+    QCOMPARE(run.errLines, QStringList());
+    QCOMPARE(run.exitCode, 0);
+    const QHash<QString, QString> result = results(run.out);
+    QCOMPARE(result.value("kept"), QStringLiteral("done earlier"));
+    QCOMPARE(result.value("changed"), QStringLiteral("written"));
+    QCOMPARE(result.value("killed"), QStringLiteral("up to date"));
+    modules = QJsonDocument::fromJson(fileBytes(statePath)).object()["modules"].toObject();
+    QCOMPARE(modules["killed"].toObject()["backup"].toString(), backup);
+    QCOMPARE(modules["killed"].toObject()["result"].toString(), QStringLiteral("up to date"));
+    QVERIFY(fileBytes(dir->filePath("images/module-1.qim")).contains("+420602000002"));
+}
+
+// The table says when a module holds another EEPROM version than the inventory expects; text from
+// the module reaches the terminal escaped.
+void tst_fleet::statusTableTellsTheExpectedVersion() {
+    FleetBench bench;
+    QVERIFY(bench.start(1, dir->filePath("images"),
+                        {"--eeprom-version", "2.1", "--model", "Runo\x1b]0;pwned\x07"}));
+    const QString inventory = dir->filePath("fleet.toml");
+    QVERIFY(
+        writeFileBytes(inventory, inventoryText({{"m", bench.ports[0], "version = \"2.2\"\n"}}).toUtf8()));
+    const ToolRun run = fleet({"status", inventory});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.contains(QRegularExpression(
+                 "\\nm +yes +Runo\\\\x1b\\]0;pwned\\\\x07 +\\S+ +2\\.1 \\(expected 2\\.2\\) +no ")),
+             qPrintable(run.out));
+    QVERIFY(!run.out.contains('\x1b'));
 }
 
 QTEST_GUILESS_MAIN(tst_fleet)

@@ -5,6 +5,7 @@
 #include "runoctlRun.h"
 #include "toolRun.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -85,8 +86,9 @@ void tst_runoctl::againstBench_data() {
         << "tcp" << QStringList{"--bad-crc-block", "1"} << QStringList{"read", "DIR/in.qim"} << "admin" << 1
         << QString() << "runoctl: read: CRC error!";
     QTest::newRow("tcp, write as user")
-        << "tcp" << QStringList() << QStringList{"write", "DIR/out.qim"} << "user" << 1 << QString()
-        << "runoctl: write: EEPROM not accepted by module.";
+        << "tcp" << QStringList() << QStringList{"write", "--no-backup", "DIR/out.qim"} << "user" << 1
+        << "No backup of the module's image kept (--no-backup)\n"
+        << "runoctl: write: not written: EEPROM not accepted by module.";
 }
 
 void tst_runoctl::againstBench() {
@@ -125,13 +127,25 @@ void tst_runoctl::imageRoundTrip() {
 
     const QByteArray image = imagePattern(1001);
     QVERIFY(writeFileBytes(dir->filePath("out.qim"), image));
+    QVERIFY(writeFileBytes(dir->filePath("bench.qim"), imagePattern(256)));
     BenchProcess bench;
     QVERIFY2(bench.start(transportOption(transport) + QStringList{"--image", dir->filePath("bench.qim")}),
              qPrintable(bench.failure));
 
-    const ToolRun write = runoctlOn(bench, {"write", dir->filePath("out.qim")});
+    const ToolRun write =
+        runoctlOn(bench, {"write", dir->filePath("out.qim"), "--backup-dir", dir->filePath("kept")});
     QCOMPARE(write.errLines, QStringList());
     QCOMPARE(write.exitCode, 0);
+    // The module's image before the write is kept, owner-only, and the write is checked.
+    const QStringList kept = QDir(dir->filePath("kept")).entryList(QDir::Files);
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(fileBytes(dir->filePath("kept/") + kept.first()), imagePattern(256));
+    QCOMPARE(QFile::permissions(dir->filePath("kept/") + kept.first()),
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                 QFileDevice::WriteUser);
+    QCOMPARE(write.out,
+             QStringLiteral("Kept the module's image in %1\nWrote %2 into the module: written and verified\n")
+                 .arg(dir->filePath("kept/") + kept.first(), dir->filePath("out.qim")));
     const ToolRun read = runoctlOn(bench, {"read", dir->filePath("in.qim")});
     QCOMPARE(read.errLines, QStringList());
     QCOMPARE(read.exitCode, 0);
@@ -271,6 +285,13 @@ void tst_runoctl::refusedBeforeConnecting_data() {
         << tcp + QStringList{"calibrate", "span"} << 2 << "calibrate is followed by zero or gain";
     QTest::newRow("write, no such file") << tcp + QStringList{"write", "/nonexistent/image.qim"} << 1
                                          << "write: cannot read /nonexistent/image.qim";
+    QTest::newRow("write, a file without end")
+        << tcp + QStringList{"write", "/dev/zero"} << 1 << "write: /dev/zero is longer than 131070 bytes";
+    QTest::newRow("write, no backup into a folder")
+        << tcp + QStringList{"write", "--no-backup", "--backup-dir", "/tmp", "x.qim"} << 2
+        << "--backup-dir and --no-backup exclude each other";
+    QTest::newRow("write, an unknown option") << tcp + QStringList{"write", "--fast", "x.qim"} << 2
+                                              << "usage: write [--backup-dir DIR | --no-backup]";
     QTest::newRow("read, no such folder") << tcp + QStringList{"read", "/nonexistent/image.qim"} << 1
                                           << "read: cannot create files in /nonexistent";
     QTest::newRow("max-time not a number")

@@ -76,11 +76,13 @@ void tst_runoctl_trace::matchesStoredLog_data() {
         << "tcp" << QStringList{"--bad-crc-block", "2"} << QStringList{"read", "DIR/in.qim"} << "admin"
         << "tcp_read_bad_crc.trace";
     QTest::newRow("tcp write, block 2 refused")
-        << "tcp" << QStringList{"--no-ack-block", "2"} << QStringList{"write", "DIR/out.qim"} << "admin"
+        << "tcp" << QStringList{"--no-ack-block", "2"}
+        << QStringList{"write", "--no-backup", "--no-verify", "DIR/out.qim"} << "admin"
         << "tcp_write_refused_block.trace";
     QTest::newRow("tcp login refused") << "tcp" << QStringList() << QStringList{"version"} << "nimda"
                                        << "tcp_login_refused.trace";
-    QTest::newRow("serial write") << "serial" << QStringList() << QStringList{"write", "DIR/small.qim"}
+    QTest::newRow("serial write") << "serial" << QStringList()
+                                  << QStringList{"write", "--no-backup", "--no-verify", "DIR/small.qim"}
                                   << QString() << "serial_write.trace";
     QTest::newRow("serial version, older reply form")
         << "serial" << QStringList{"--version-format", "old"} << QStringList{"version"} << QString()
@@ -133,9 +135,11 @@ void tst_runoctl_trace::noSecretInTheLog_data() {
     QTest::addColumn<QString>("transport");
     QTest::addColumn<QStringList>("arguments");
     QTest::newRow("tcp read") << "tcp" << QStringList{"read", "DIR/in.qim"};
-    QTest::newRow("tcp write") << "tcp" << QStringList{"write", "DIR/secret.qim"};
+    QTest::newRow("tcp write") << "tcp"
+                               << QStringList{"write", "--no-backup", "--no-verify", "DIR/secret.qim"};
     QTest::newRow("serial read") << "serial" << QStringList{"read", "DIR/in.qim"};
-    QTest::newRow("serial write") << "serial" << QStringList{"write", "DIR/secret.qim"};
+    QTest::newRow("serial write") << "serial"
+                                  << QStringList{"write", "--no-backup", "--no-verify", "DIR/secret.qim"};
 }
 
 // The image holds the module's passwords as a real one does; the key is the password padded.

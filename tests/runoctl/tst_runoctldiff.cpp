@@ -93,6 +93,8 @@ void tst_runoctldiff::files_data() {
         << "diff: DIR/long.qim: Warning: the image holds 3 bytes past the end of its layout";
     QTest::newRow("a file that is not there")
         << QStringList{"diff", "DIR/pump.qim", "DIR/none.qim"} << 2 << QString() << "diff: cannot read";
+    QTest::newRow("a file without end") << QStringList{"diff", "/dev/zero", "DIR/pump.qim"} << 2 << QString()
+                                        << "diff: /dev/zero is longer than 4194304 bytes";
     QTest::newRow("a text ostrel refuses")
         << QStringList{"diff", "DIR/pump.qim", "DIR/refused.txt"} << 2 << QString() << "send_acknowledge";
     QTest::newRow("one side only") << QStringList{"diff", "DIR/pump.qim"} << 2 << QString() << "usage: diff";

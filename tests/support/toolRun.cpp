@@ -11,7 +11,11 @@ ToolRun runTool(const QString& program, const QStringList& arguments,
     process.setStandardInputFile(QProcess::nullDevice());
     process.start(program, arguments);
     ToolRun run;
-    if (!process.waitForFinished(30000)) {
+    // A sanitizer build runs many times slower: it sets RUNO_TOOL_TIMEOUT_MS (the tsan preset).
+    const int limitMs = qEnvironmentVariableIsSet("RUNO_TOOL_TIMEOUT_MS")
+                            ? qEnvironmentVariableIntValue("RUNO_TOOL_TIMEOUT_MS")
+                            : 30000;
+    if (!process.waitForFinished(limitMs)) {
         process.kill();
         process.waitForFinished();
         return run;
