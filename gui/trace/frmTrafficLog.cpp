@@ -3,6 +3,7 @@
 #include "linkTraffic.h"
 #include "messages.h"
 #include "windowPlacement.h"
+#include "workingFolder.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -196,8 +197,9 @@ bool frmTrafficLog::saveTo(const QString& path, QString& error) const {
 }
 
 void frmTrafficLog::saveAs() {
-    const std::optional<QString> path = messages::askSaveFileName(
-        this, tr("Save the traffic log"), QString(), tr("Traffic logs (*.trace);;All files (*)"));
+    const std::optional<QString> path =
+        messages::askSaveFileName(this, tr("Save the traffic log"), workingFolder::current(),
+                                  tr("Traffic logs (*.trace);;All files (*)"));
     if (!path)
         return;
     if (QString error; !saveTo(*path, error))

@@ -11,6 +11,7 @@
 #include "runoServis.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -249,7 +250,10 @@ void tst_moduleops::shortPassword() {
     QCOMPARE(boxes->boxes.size(), 1);
     QCOMPARE(boxes->boxes[0].kind, messages::Kind::Information);
     QCOMPARE(boxes->boxes[0].title, QStringLiteral("Password needed"));
-    QCOMPARE(boxes->boxes[0].text, QStringLiteral("Please select the password (3 characters at least)."));
+    // The form has several passwords: the box names the one it means, and its tab.
+    QCOMPARE(boxes->boxes[0].text,
+             QStringLiteral("Please select the password (3 characters at least). It is the "
+                            "field \"SIM card and module, Password\" on the General tab."));
     QCOMPARE(work->readFile(".buffer.qim"), QByteArray("earlier image"));
     QVERIFY(!QFileInfo::exists("backups"));
     QCOMPARE(fileBytes(benchImage), example);
@@ -534,8 +538,8 @@ void tst_moduleops::fileOfAnotherVersion() {
     QVERIFY(!QDir("backups").exists());
 }
 
-// Escape while the module is written: the editor asks, stays until the write and its check have
-// ended, then closes and shows their result.
+// Escape while the module is written: no box while the module is busy; the editor says it will
+// close, stays until the write and its check have ended, then closes and shows their one result.
 void tst_moduleops::closingDuringAWrite() {
     QVERIFY(openEditor("serial", example, {"--byte-delay", "1"}));
     QVERIFY(readModule());
@@ -546,19 +550,19 @@ void tst_moduleops::closingDuringAWrite() {
         if (step != ModuleSession::Step::Writing)
             return;
         QTimer::singleShot(50, editor.get(), [&] {
-            boxes->answer(QMessageBox::Ok);
             QTest::keyClick(editor.get(), Qt::Key_Escape);
-            stayed = editor->isVisible();
+            stayed = editor->isVisible() && boxes->texts().isEmpty();
         });
     });
     editor->WriteEEPROM_runo();
     QTRY_VERIFY_WITH_TIMEOUT(!editor->isVisible(), WaitMs);
     QVERIFY(stayed);
-    QCOMPARE(boxes->texts().size(), 2);
-    QCOMPARE(boxes->texts()[0], QStringLiteral("The module is still being read or written. The editor closes when "
-                                               "that has finished and shows its result."));
-    QVERIFY2(boxes->texts()[1].startsWith("The configuration was written and verified."),
-             qPrintable(boxes->texts()[1]));
+    QCOMPARE(
+        editor->findChild<QLabel*>("lblStatus")->text(),
+        QStringLiteral("The editor closes when the module operation has ended and its result is shown."));
+    QCOMPARE(boxes->texts().size(), 1);
+    QVERIFY2(boxes->texts()[0].startsWith("The configuration was written and verified."),
+             qPrintable(boxes->texts()[0]));
     const QList<configtext::Section> written = decodeImage(fileBytes(benchImage));
     QCOMPARE(configtext::find(written, "phone0")->values, QStringList{"+420777000111"});
 }
