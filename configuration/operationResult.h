@@ -24,9 +24,14 @@ public:
     void bytes(qint64 done, qint64 total);
     void problem(const QString& text);
     void backup(const QString& path) { backupPath = path; }
+    // The link reported an error or a time-out during this operation.
+    bool hadProblems() const { return running() && !problems.isEmpty(); }
     const QString& backupFile() const { return backupPath; }
     // The write stopped while blocks went out: the module may hold a part of the new image.
     bool partialImage() const;
+    // Its backup can be written back at once (the link still stands): the result asks.
+    void offerWriteBack() { writeBack = true; }
+    bool writeBackOffered() const { return writeBack; }
 
     // The words for an operation that ended short of its goal: what was done, where it stopped,
     // why, what the module holds. `folder` makes the backup's path short.
@@ -41,4 +46,5 @@ private:
     int block = 1;
     QStringList problems;
     QString backupPath;
+    bool writeBack = false;
 };

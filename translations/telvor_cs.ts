@@ -451,6 +451,73 @@
     </message>
 </context>
 <context>
+    <name>OperationResult</name>
+    <message>
+        <source>the module stopped answering</source>
+        <translation>modul přestal odpovídat</translation>
+    </message>
+    <message>
+        <source>at byte %1 of %2</source>
+        <translation>na bajtu %1 z %2</translation>
+    </message>
+    <message>
+        <source>before its first byte</source>
+        <translation>před prvním bajtem</translation>
+    </message>
+    <message>
+        <source>No backup of its previous configuration was kept.</source>
+        <translation>Záloha jeho předchozí konfigurace nebyla uložena.</translation>
+    </message>
+    <message>
+        <source>Its previous configuration is kept in %1.</source>
+        <translation>Jeho předchozí konfigurace je uložena v %1.</translation>
+    </message>
+    <message>
+        <source>Reading the module stopped %1: %2</source>
+        <translation>Čtení modulu se zastavilo %1: %2</translation>
+    </message>
+    <message>
+        <source>The form is unchanged, and so is the module.</source>
+        <translation>Formulář se nezměnil, modul také ne.</translation>
+    </message>
+    <message>
+        <source>The module was not read: %1</source>
+        <translation>Modul nebyl načten: %1</translation>
+    </message>
+    <message>
+        <source>Nothing was written: reading the module&apos;s current configuration for its backup stopped %1: %2</source>
+        <translation>Nic nebylo zapsáno: čtení současné konfigurace modulu pro zálohu se zastavilo %1: %2</translation>
+    </message>
+    <message>
+        <source>The module still holds its previous configuration.</source>
+        <translation>Modul stále obsahuje svou předchozí konfiguraci.</translation>
+    </message>
+    <message>
+        <source>at block %1 of %2 (byte %3 of %4)</source>
+        <translation>na bloku %1 z %2 (bajt %3 z %4)</translation>
+    </message>
+    <message>
+        <source>Writing the module stopped %1: %2</source>
+        <translation>Zápis do modulu se zastavil %1: %2</translation>
+    </message>
+    <message>
+        <source>The module may now hold a partial image: the first blocks of the new configuration and the rest of its previous one. Write a configuration again before using it.</source>
+        <translation>Modul teď může obsahovat jen část obrazu: první bloky nové konfigurace a zbytek předchozí. Před použitím do něj znovu zapište konfiguraci.</translation>
+    </message>
+    <message>
+        <source>The configuration was written, but reading it back stopped %1: %2</source>
+        <translation>Konfigurace byla zapsána, ale její zpětné čtení se zastavilo %1: %2</translation>
+    </message>
+    <message>
+        <source>The module holds the new configuration, not verified.</source>
+        <translation>Modul obsahuje novou konfiguraci, neověřenou.</translation>
+    </message>
+    <message>
+        <source>Nothing was written: %1</source>
+        <translation>Nic nebylo zapsáno: %1</translation>
+    </message>
+</context>
+<context>
     <name>OstrelRun</name>
     <message>
         <source>G: %1 ended abnormally.</source>
@@ -2126,11 +2193,11 @@ Přesto zapsat novou konfiguraci? Předchozí konfigurace modulu se tím ztratí
     </message>
     <message>
         <source>Module operation running</source>
-        <translation>Probíhá operace s modulem</translation>
+        <translation type="vanished">Probíhá operace s modulem</translation>
     </message>
     <message>
         <source>The module is still being read or written. The editor closes when that has finished and shows its result.</source>
-        <translation>Modul se stále čte nebo zapisuje. Editor se zavře, až operace skončí, a ukáže její výsledek.</translation>
+        <translation type="vanished">Modul se stále čte nebo zapisuje. Editor se zavře, až operace skončí, a ukáže její výsledek.</translation>
     </message>
     <message>
         <source>Compare…</source>
@@ -2251,6 +2318,22 @@ Přesto zapsat novou konfiguraci? Předchozí konfigurace modulu se tím ztratí
     <message>
         <source>It is the field &quot;%1&quot; on the %2 tab.</source>
         <translation>Jde o pole „%1“ na kartě %2.</translation>
+    </message>
+    <message>
+        <source>Write the backup back</source>
+        <translation>Zapsat zálohu zpět</translation>
+    </message>
+    <message>
+        <source>Write the module&apos;s previous configuration back into it now?</source>
+        <translation>Zapsat nyní předchozí konfiguraci modulu zpět do něj?</translation>
+    </message>
+    <message>
+        <source>Nothing was written: the module still holds its previous configuration.</source>
+        <translation>Nic nebylo zapsáno: modul stále obsahuje svou předchozí konfiguraci.</translation>
+    </message>
+    <message>
+        <source>The editor closes when the module operation has ended and its result is shown.</source>
+        <translation>Editor se zavře, až operace s modulem skončí a ukáže se její výsledek.</translation>
     </message>
 </context>
 <context>

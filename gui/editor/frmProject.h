@@ -219,7 +219,6 @@ private:
     void showWritten(const WriteOutcome& outcome);
     void sessionIdle();
     void showWriteCancelled(const QString& backupPath);
-    void offerBackup(const QString& backupPath);
     void writeBackupBack(const QString& backupPath);
     bool mayClose();
     bool mayReplaceChanges(bool closing);

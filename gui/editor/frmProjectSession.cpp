@@ -282,10 +282,20 @@ bool frmProject::showStoppedResult() {
     if (!result.running())
         return false;
     const QString text = result.text(QDir::currentPath());
+    const bool offer = result.writeBackOffered();
+    const QString backup = result.backupFile();
     result.end();
     ui->teHW->setPlainText(text);
     closingResult.clear();
-    messages::error(this, text);
+    if (!offer) {
+        messages::error(this, text);
+        return true;
+    }
+    if (messages::question(this, tr("Write the backup back"),
+                           text + QStringLiteral("\n\n") +
+                               tr("Write the module's previous configuration back into it now?"),
+                           QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+        writeBackupBack(backup);
     return true;
 }
 
@@ -296,7 +306,6 @@ void frmProject::showWritten(const WriteOutcome& outcome) {
     QString box;
     switch (outcome.kind) {
     case WriteOutcome::Kind::NotWritten: {
-        const bool partial = result.partialImage();
         if (outcome.partialImage) {
             result.end();
             showWriteCancelled(outcome.backupPath);
@@ -305,12 +314,11 @@ void frmProject::showWritten(const WriteOutcome& outcome) {
             ui->teHW->setPlainText(tr("Writing the module was cancelled; the module was not changed."));
         } else {
             qDebug("EEPROM not written");
-            showStoppedResult();
-            // Where the link still stands, the backup can go back at once.
-            if (partial && !outcome.backupPath.isEmpty() && handOver().protocol != ProtocolSerial &&
+            // Said once the session is idle; where the link still stands, the backup can go back.
+            if (result.partialImage() && !outcome.backupPath.isEmpty() &&
+                handOver().protocol != ProtocolSerial &&
                 (!socket || socket->state() == QAbstractSocket::ConnectedState))
-                QMetaObject::invokeMethod(
-                    this, [this, path = outcome.backupPath] { offerBackup(path); }, Qt::QueuedConnection);
+                result.offerWriteBack();
         }
         return;
     }
@@ -381,15 +389,6 @@ void frmProject::showWriteCancelled(const QString& backupPath) {
         Qt::QueuedConnection);
 }
 
-// After a write that stopped part-way, asked once its result has been shown.
-void frmProject::offerBackup(const QString& backupPath) {
-    if (messages::question(this, tr("Write the backup back"),
-                           tr("Write the module's previous configuration (%1) back into the module now?")
-                               .arg(relativeToWorkingDir(backupPath)),
-                           QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
-        writeBackupBack(backupPath);
-}
-
 void frmProject::writeBackupBack(const QString& backupPath) {
     if (!moduleOperationAllowed(true))
         return;
@@ -399,15 +398,22 @@ void frmProject::writeBackupBack(const QString& backupPath) {
 }
 
 void frmProject::askWithoutBackup(const QString& reason) {
-    // Without a connection nothing can be written: the operation's result says so.
-    if (closeWhenIdle || (socket && socket->state() != QAbstractSocket::ConnectedState))
+    // A module that did not send its configuration, or a connection that is gone, will not take a
+    // write either: the operation's result says so, once it has ended.
+    if (result.hadProblems() || closeWhenIdle ||
+        (socket && socket->state() != QAbstractSocket::ConnectedState))
         return;
-    if (messages::error(this,
-                        tr("The module's current configuration could not be kept as a backup: %1.\nWrite the new "
-                           "configuration anyway? The module's previous configuration is then lost.")
-                            .arg(reason),
-                        {}, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+    if (messages::error(
+            this,
+            tr("The module's current configuration could not be kept as a backup: %1.\nWrite the new "
+               "configuration anyway? The module's previous configuration is then lost.")
+                .arg(reason),
+            {}, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes) {
         session->proceedWithoutBackup();
+        return;
+    }
+    result.end(); // the technician's own choice: nothing to report beyond this
+    ui->teHW->setPlainText(tr("Nothing was written: the module still holds its previous configuration."));
 }
 
 QString frmProject::backupLine(const QString& path) const {
