@@ -7,6 +7,7 @@
 #include "emulation/moduleLabels.h"
 #include "emulation/trendChart.h"
 #include "guiFixture.h"
+#include "translation.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -23,6 +24,7 @@
 #include <QScrollBar>
 #include <QTcpSocket>
 #include <QTextEdit>
+#include <QTranslator>
 #include <QtTest>
 
 #include <csignal>
@@ -501,6 +503,31 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(live.text("aiVoltage0") != voltage, SettleMs); // the new module's value
         QVERIFY2(health->text().startsWith("Last successful poll at "), qPrintable(health->text()));
         QVERIFY(live.boxes.boxes.isEmpty());
+    }
+
+    // A picture of the window after the module went off: EMULATION_SHOTS names the folder,
+    // EMULATION_SHOTS_CZECH=1 takes it in Czech (run under Xvfb with the xcb platform).
+    void screenshots() {
+        const QString folder = qEnvironmentVariable("EMULATION_SHOTS");
+        if (folder.isEmpty())
+            QSKIP("EMULATION_SHOTS is not set");
+        const bool czech = qEnvironmentVariableIntValue("EMULATION_SHOTS_CZECH") == 1;
+        QTranslator translator;
+        if (czech && loadTranslation(translator, QLocale(QLocale::Czech, QLocale::CzechRepublic)))
+            QCoreApplication::installTranslator(&translator);
+        LiveWindow live;
+        QVERIFY(live.open("tcp", exampleWith("boiler-room-2.1.txt", {}), {"--demo"}));
+        live.window->move(0, 0);
+        QVERIFY(live.settled());
+        QVERIFY(live.waitPolls(2));
+        QCOMPARE(::kill(pid_t(live.bench.bench.processId()), SIGTERM), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(live.child<QPushButton>("btnReconnect")->isVisible(), SettleMs);
+        QTest::qWait(400);
+        QProcess::execute("import",
+                          {"-window", "root",
+                           folder + (czech ? "/emulation-link-lost-cs.png" : "/emulation-link-lost.png")});
+        if (czech)
+            QCoreApplication::removeTranslator(&translator);
     }
 
     // The image and its text hold the module's passwords: they go with the window.

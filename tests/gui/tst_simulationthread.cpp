@@ -9,15 +9,20 @@
 #include "simulation/frmSimulation.h"
 #include "simulation/simulateThread.h"
 #include "simulationFixture.h"
+#include "translation.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTest>
 #include <QTextEdit>
+#include <QTranslator>
+#include <QTreeWidget>
 
 #include <atomic>
 #include <fcntl.h>
@@ -84,6 +89,7 @@ private slots:
     void lostLineIsShown();
     void mainWindowRunsTheWorker();
     void listingAndDeletingAgainstTheWindow();
+    void screenshots();
 
 private:
     std::unique_ptr<Workspace> workspace;
@@ -398,6 +404,52 @@ void tst_simulationthread::listingAndDeletingAgainstTheWindow() {
         const QString shown = sim.window.findChild<QLineEdit*>(QStringLiteral("leSlot%1").arg(i))->text();
         QCOMPARE(shown, sim.window.slotEmpty(i) ? QString() : sim.window.slotText(i));
     }
+}
+
+// Pictures of the window as the module sends in its code page, a byte it lacks and a message too
+// long, and of New SMS with a Czech text: SIM_SHOTS names the folder, SIM_SHOTS_CZECH=1 takes
+// them in Czech (run under Xvfb with the xcb platform).
+void tst_simulationthread::screenshots() {
+    const QString folder = qEnvironmentVariable("SIM_SHOTS");
+    if (folder.isEmpty())
+        QSKIP("SIM_SHOTS is not set");
+    const bool czech = qEnvironmentVariableIntValue("SIM_SHOTS_CZECH") == 1;
+    QTranslator translator;
+    if (czech && loadTranslation(translator, QLocale(QLocale::Czech, QLocale::CzechRepublic)))
+        QCoreApplication::installTranslator(&translator);
+    const QString suffix = czech ? "-cs.png" : ".png";
+    const auto shoot = [&](const QString& name) {
+        QTest::qWait(400);
+        QProcess::execute("import", {"-window", "root", folder + "/" + name + suffix});
+    };
+    Simulation sim;
+    QVERIFY2(sim.start(), qPrintable(sim.failure));
+    sim.window.move(0, 0);
+    sim.window.show();
+    sim.module.take();
+    sim.module.exchange("ATE0\r", Ok);
+    sim.module.exchange("AT+CMGS=\"+420603111222\"\r", ">");
+    QVERIFY(sim.module.waitFor(Ok, 5000, true) || true);
+    sim.module.exchange("Kotelna: 91 \xF8"
+                        "C, vstup \xA3 zapnut\x1a",
+                        Ok);
+    sim.module.exchange("AT+CMGS=\"602\"\r", ">");
+    sim.module.exchange("DI1\x07 on\x1a", Ok);
+    sim.module.exchange("AT+CMGS=\"+420777000111\"\r", ">");
+    sim.module.exchange(QByteArray(230, 'x') + "\x1a", "305\r\n");
+    sim.window.addMessageToList(QString::fromUtf8("Zapni čerpadlo"), "+420777000111");
+    QTRY_COMPARE(sim.window.displayMessages().size(), 3);
+    shoot("simulation-cards");
+
+    ShownWindows dialogs("frmNewSMS", [&](QWidget* w) {
+        w->move(100, 200);
+        w->findChild<QLineEdit*>("leText")->setText(
+            QString::fromUtf8("Teplota v kotelně přes 90 °C – zkontrolujte čerpadlo"));
+        shoot("simulation-new-sms");
+    });
+    sim.window.findChild<QPushButton*>("btnNewSMS")->click();
+    if (czech)
+        QCoreApplication::removeTranslator(&translator);
 }
 
 QTEST_MAIN(tst_simulationthread)
