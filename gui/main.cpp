@@ -5,6 +5,7 @@
 #include "programFiles.h"
 #include "termination.h"
 #include "translation.h"
+#include "workingFiles.h"
 #include "workingFolder.h"
 
 #include <QApplication>
@@ -55,5 +56,8 @@ int main(int argc, char* argv[]) {
     frmMain window;
     closeOnTerminationSignals(window);
     window.show();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // They may hold the module's passwords: none outlives Telvor, whichever window came last.
+    workingfiles::removeAll();
+    return status;
 }

@@ -110,7 +110,8 @@ std::optional<QString> askText(QWidget* parent, const QString& title, const QStr
 namespace {
 
 std::optional<QString> askFileName(QWidget* parent, Kind kind, const QString& caption, const QString& dir,
-                                   const QString& filter) {
+                                   const QString& filter, QString* chosenFilter) {
+    QString selected = filter.section(QStringLiteral(";;"), 0, 0);
     if (responder()) {
         const Answer answer = responder()({.kind = kind,
                                            .title = caption,
@@ -119,11 +120,15 @@ std::optional<QString> askFileName(QWidget* parent, Kind kind, const QString& ca
                                            .filter = filter});
         if (answer.button != QMessageBox::Ok || answer.text.isEmpty())
             return std::nullopt;
+        if (chosenFilter)
+            *chosenFilter = answer.filter.isEmpty() ? selected : answer.filter;
         return answer.text;
     }
     const QString chosen = kind == Kind::OpenFile
-                               ? QFileDialog::getOpenFileName(parent, caption, dir, filter)
-                               : QFileDialog::getSaveFileName(parent, caption, dir, filter);
+                               ? QFileDialog::getOpenFileName(parent, caption, dir, filter, &selected)
+                               : QFileDialog::getSaveFileName(parent, caption, dir, filter, &selected);
+    if (chosenFilter)
+        *chosenFilter = selected;
     if (chosen.isEmpty())
         return std::nullopt;
     return chosen;
@@ -133,12 +138,12 @@ std::optional<QString> askFileName(QWidget* parent, Kind kind, const QString& ca
 
 std::optional<QString> askOpenFileName(QWidget* parent, const QString& caption, const QString& dir,
                                        const QString& filter) {
-    return askFileName(parent, Kind::OpenFile, caption, dir, filter);
+    return askFileName(parent, Kind::OpenFile, caption, dir, filter, nullptr);
 }
 
 std::optional<QString> askSaveFileName(QWidget* parent, const QString& caption, const QString& dir,
-                                       const QString& filter) {
-    return askFileName(parent, Kind::SaveFile, caption, dir, filter);
+                                       const QString& filter, QString* chosenFilter) {
+    return askFileName(parent, Kind::SaveFile, caption, dir, filter, chosenFilter);
 }
 
 } // namespace messages

@@ -32,6 +32,7 @@ struct Box {
 struct Answer {
     QMessageBox::StandardButton button = QMessageBox::Ok;
     QString text = {};
+    QString filter = {}; // a file dialog's chosen filter; empty: its first
 };
 
 // While a responder is set, nothing is shown: the responder sees every box and answers it.
@@ -55,10 +56,11 @@ void aboutQt(QWidget* parent);
 std::optional<QString> askText(QWidget* parent, const QString& title, const QString& label,
                                QLineEdit::EchoMode echo = QLineEdit::Normal, const QString& initial = {});
 
-// The platform's file dialogs; nothing when the user cancels.
+// The platform's file dialogs; nothing when the user cancels. `chosenFilter`, when given, is set
+// to the filter the user left chosen (one of `filter`'s entries).
 std::optional<QString> askOpenFileName(QWidget* parent, const QString& caption, const QString& dir = {},
                                        const QString& filter = {});
 std::optional<QString> askSaveFileName(QWidget* parent, const QString& caption, const QString& dir = {},
-                                       const QString& filter = {});
+                                       const QString& filter = {}, QString* chosenFilter = nullptr);
 
 } // namespace messages

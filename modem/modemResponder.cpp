@@ -1,6 +1,7 @@
 #include "modemResponder.h"
 
 #include "modemReplies.h"
+#include "moduleText.h"
 #include "smsPdu.h"
 
 #include <algorithm>
@@ -13,8 +14,9 @@ namespace {
 // What the module's firmware reads at most at once; longer lines are cut into commands of
 // this size. Standard tools write longer set-up lines and PDUs, so the standard replies
 // read more, and refuse a line or a message body that goes past that as a whole.
-// One SMS holds 160 characters: a longer body is taken whole up to its Ctrl-Z (bounded as the
-// standard replies' body) and refused, so that its rest is never read as commands.
+// One SMS holds 160 characters of the GSM alphabet: a longer body is taken whole up to its Ctrl-Z
+// (kept up to the standard replies' bound, the rest counted) and refused, so that its rest is
+// never read as commands.
 constexpr std::size_t DefaultBodyLength = 160;
 constexpr std::size_t StandardCommandLimit = 256;
 constexpr std::size_t StandardBodyLimit = 512; // the longest submit PDU in hex, and some
@@ -123,10 +125,12 @@ void ModemResponder::takeBodyByte(char c, std::string& out) {
         return;
     }
     if (!bodyStandard_) {
-        if (line_.size() < StandardBodyLimit)
+        if (line_.size() < StandardBodyLimit) {
             line_ += c;
-        else
+        } else {
             overlong_ = true;
+            ++dropped_;
+        }
         return;
     }
     if (c == Esc) {
@@ -239,7 +243,8 @@ void ModemResponder::listDefault(std::string& out) {
         const SIMmessage& m = slots[i];
         if (m.empty)
             continue;
-        out += "\r\n+CMGL: " + std::to_string(i) + ",\"REC UNREAD\",\"" + m.phone + "\",\r\n" + m.text;
+        out += "\r\n+CMGL: " + std::to_string(i) + ",\"REC UNREAD\",\"" + m.phone + "\",\r\n" +
+               encodeModuleText(m.text);
     }
 }
 
@@ -249,13 +254,22 @@ void ModemResponder::finishBody(std::string& out) {
         finishStandardBody(out);
         return;
     }
-    std::string body = std::exchange(line_, {});
-    if (std::exchange(overlong_, false) || body.size() > DefaultBodyLength) {
-        out += line("+CMS ERROR: 305"); // invalid text mode parameter, as a modem answers a long text
+    const ModuleText body = decodeModuleText(std::exchange(line_, {}));
+    overlong_ = false;
+    const int characters = body.smsCharacters + static_cast<int>(std::exchange(dropped_, 0));
+    if (characters > static_cast<int>(DefaultBodyLength)) {
+        ModemNotice refused{ModemNotice::Kind::MessageRefused, recipient_, body.utf8};
+        refused.characters = characters;
+        refused.undecodable = body.undecodable;
+        refused.error = "+CMS ERROR: 305"; // invalid text mode parameter, as a modem answers a long text
+        out += line(refused.error);
+        notices_.push_back(std::move(refused));
         status(ModemStatus::MessageTooLong);
         return;
     }
-    notices_.push_back({ModemNotice::Kind::MessageReceived, recipient_, body, -1});
+    ModemNotice received{ModemNotice::Kind::MessageReceived, recipient_, body.utf8};
+    received.undecodable = body.undecodable;
+    notices_.push_back(std::move(received));
     out += line("+CMGS: 0");
     out += Ok;
     status(ModemStatus::MessageReceived);

@@ -26,12 +26,17 @@
 namespace modem {
 
 struct ModemNotice {
-    enum class Kind { MessageReceived, StatusText, SlotFreed };
+    // MessageRefused: the module sent a message the modem refused; its text as far as it was
+    // kept, its length in SMS characters and the error the module got.
+    enum class Kind { MessageReceived, StatusText, SlotFreed, MessageRefused };
     Kind kind;
-    std::string phone; // of a received message
-    std::string text;  // of a received message
+    std::string phone; // of a received or refused message
+    std::string text;  // of a received or refused message
     int slot = -1;     // freed
     ModemStatus status = ModemStatus::CommunicationInProgress; // of a status notice
+    int characters = 0;                                        // of a refused message
+    int undecodable = 0;    // bytes of a message from the module that its code page has no character for
+    std::string error = {}; // sent to the module for a refused message
 };
 
 class ModemResponder {
@@ -106,6 +111,7 @@ private:
     Phase phase_ = Phase::Command;
     std::string line_;      // the command or message body read so far
     bool overlong_ = false; // the line or body went past its limit: refused once, at its end
+    std::size_t dropped_ = 0; // bytes of a message body past its limit, counted for the refusal
     std::string recipient_; // of the message being submitted (its length in PDU mode)
     bool echo_ = true;
     std::atomic<bool> standard_{false}; // the window's check box may flip it from its own thread

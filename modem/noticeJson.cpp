@@ -40,13 +40,22 @@ std::string quoted(const std::string& text) {
     return out + "\"";
 }
 
+// Only a message with bytes its code page lacks says how many.
+std::string undecodable(const ModemNotice& notice) {
+    return notice.undecodable ? ",\"undecodable\":" + std::to_string(notice.undecodable) : std::string();
+}
+
 } // namespace
 
 std::string noticeJson(const ModemNotice& notice) {
     switch (notice.kind) {
     case ModemNotice::Kind::MessageReceived:
         return "{\"event\":\"sms\",\"phone\":" + quoted(notice.phone) + ",\"text\":" + quoted(notice.text) +
-               "}";
+               undecodable(notice) + "}";
+    case ModemNotice::Kind::MessageRefused:
+        return "{\"event\":\"refused\",\"phone\":" + quoted(notice.phone) +
+               ",\"text\":" + quoted(notice.text) + ",\"characters\":" + std::to_string(notice.characters) +
+               ",\"error\":" + quoted(notice.error) + undecodable(notice) + "}";
     case ModemNotice::Kind::SlotFreed:
         return "{\"event\":\"deleted\",\"slot\":" + std::to_string(notice.slot) + "}";
     case ModemNotice::Kind::StatusText:

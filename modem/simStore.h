@@ -19,6 +19,7 @@ struct SIMmessage {
     std::time_t arrived = 0;  // when it was put on the card: its service-centre time stamp
     bool read = false;        // a standard client has read it: listed "REC READ" from then on
     std::uint64_t serial = 0; // counts the messages put on this card, so a new one can be told apart
+    int undecodable = 0;      // a message from the module: bytes its code page has no character for
 };
 
 class SimStore {

@@ -131,7 +131,7 @@
     </message>
     <message>
         <source>PDF documents (*.pdf);;HTML pages (*.html *.htm)</source>
-        <translation>Dokumenty PDF (*.pdf);;Stránky HTML (*.html *.htm)</translation>
+        <translation type="vanished">Dokumenty PDF (*.pdf);;Stránky HTML (*.html *.htm)</translation>
     </message>
     <message>
         <source>Cannot write the configuration sheet %1: %2. Choose another folder or file name.</source>
@@ -148,6 +148,14 @@
     <message>
         <source>Cannot print on %1. Check that the printer is ready, or export the sheet as a PDF.</source>
         <translation>Na %1 nelze tisknout. Zkontrolujte, zda je tiskárna připravena, nebo list exportujte jako PDF.</translation>
+    </message>
+    <message>
+        <source>PDF documents (*.pdf)</source>
+        <translation>Dokumenty PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>HTML pages (*.html *.htm)</source>
+        <translation>Stránky HTML (*.html *.htm)</translation>
     </message>
 </context>
 <context>
@@ -422,12 +430,91 @@
             <numerusform>Modul neodpověděl na posledních %n dotazů; poslední úspěšný byl v %1.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Link lost at %1; last values shown (from %2).</source>
+        <translation>Spojení ztraceno v %1; zobrazeny poslední hodnoty (z %2).</translation>
+    </message>
+    <message>
+        <source>Link lost at %1; the module had sent no values.</source>
+        <translation>Spojení ztraceno v %1; modul dosud neposlal žádné hodnoty.</translation>
+    </message>
+    <message>
+        <source>Press Reconnect once the module is reachable again.</source>
+        <translation>Až bude modul opět dostupný, stiskněte Znovu připojit.</translation>
+    </message>
 </context>
 <context>
     <name>ModuleSession</name>
     <message>
         <source>the module did not send its configuration</source>
         <translation>modul neposlal svou konfiguraci</translation>
+    </message>
+</context>
+<context>
+    <name>OperationResult</name>
+    <message>
+        <source>the module stopped answering</source>
+        <translation>modul přestal odpovídat</translation>
+    </message>
+    <message>
+        <source>at byte %1 of %2</source>
+        <translation>na bajtu %1 z %2</translation>
+    </message>
+    <message>
+        <source>before its first byte</source>
+        <translation>před prvním bajtem</translation>
+    </message>
+    <message>
+        <source>No backup of its previous configuration was kept.</source>
+        <translation>Záloha jeho předchozí konfigurace nebyla uložena.</translation>
+    </message>
+    <message>
+        <source>Its previous configuration is kept in %1.</source>
+        <translation>Jeho předchozí konfigurace je uložena v %1.</translation>
+    </message>
+    <message>
+        <source>Reading the module stopped %1: %2</source>
+        <translation>Čtení modulu se zastavilo %1: %2</translation>
+    </message>
+    <message>
+        <source>The form is unchanged, and so is the module.</source>
+        <translation>Formulář se nezměnil, modul také ne.</translation>
+    </message>
+    <message>
+        <source>The module was not read: %1</source>
+        <translation>Modul nebyl načten: %1</translation>
+    </message>
+    <message>
+        <source>Nothing was written: reading the module&apos;s current configuration for its backup stopped %1: %2</source>
+        <translation>Nic nebylo zapsáno: čtení současné konfigurace modulu pro zálohu se zastavilo %1: %2</translation>
+    </message>
+    <message>
+        <source>The module still holds its previous configuration.</source>
+        <translation>Modul stále obsahuje svou předchozí konfiguraci.</translation>
+    </message>
+    <message>
+        <source>at block %1 of %2 (byte %3 of %4)</source>
+        <translation>na bloku %1 z %2 (bajt %3 z %4)</translation>
+    </message>
+    <message>
+        <source>Writing the module stopped %1: %2</source>
+        <translation>Zápis do modulu se zastavil %1: %2</translation>
+    </message>
+    <message>
+        <source>The module may now hold a partial image: the first blocks of the new configuration and the rest of its previous one. Write a configuration again before using it.</source>
+        <translation>Modul teď může obsahovat jen část obrazu: první bloky nové konfigurace a zbytek předchozí. Před použitím do něj znovu zapište konfiguraci.</translation>
+    </message>
+    <message>
+        <source>The configuration was written, but reading it back stopped %1: %2</source>
+        <translation>Konfigurace byla zapsána, ale její zpětné čtení se zastavilo %1: %2</translation>
+    </message>
+    <message>
+        <source>The module holds the new configuration, not verified.</source>
+        <translation>Modul obsahuje novou konfiguraci, neověřenou.</translation>
+    </message>
+    <message>
+        <source>Nothing was written: %1</source>
+        <translation>Nic nebylo zapsáno: %1</translation>
     </message>
 </context>
 <context>
@@ -885,6 +972,10 @@ Zapsat vybraná nastavení bez zálohy?</translation>
         <source>Sheet written to %1.</source>
         <translation>List zapsán do %1.</translation>
     </message>
+    <message>
+        <source>Compared again with the module: %1</source>
+        <translation>Znovu porovnáno s modulem: %1</translation>
+    </message>
 </context>
 <context>
     <name>frmDetails</name>
@@ -1025,7 +1116,7 @@ Zapsat vybraná nastavení bez zálohy?</translation>
     </message>
     <message>
         <source>Connection finished.</source>
-        <translation>Spojení bylo ukončeno.</translation>
+        <translation type="vanished">Spojení bylo ukončeno.</translation>
     </message>
     <message>
         <source>Record the inputs and outputs</source>
@@ -1046,6 +1137,30 @@ Zapsat vybraná nastavení bez zálohy?</translation>
     <message>
         <source>Setting the outputs</source>
         <translation>Nastavení výstupů</translation>
+    </message>
+    <message>
+        <source>&amp;Reconnect</source>
+        <translation>Znovu &amp;připojit</translation>
+    </message>
+    <message>
+        <source>Connecting to %1 again…</source>
+        <translation>Znovu se připojuji k %1…</translation>
+    </message>
+    <message>
+        <source>no answer within %1 s</source>
+        <translation>žádná odpověď do %1 s</translation>
+    </message>
+    <message>
+        <source>the module did not accept the login as before</source>
+        <translation>modul nepřijal přihlášení jako předtím</translation>
+    </message>
+    <message>
+        <source>Reconnecting to %1 failed: %2. Check the module and press Reconnect again.</source>
+        <translation>Opětovné připojení k %1 selhalo: %2. Zkontrolujte modul a stiskněte znovu Znovu připojit.</translation>
+    </message>
+    <message>
+        <source>Connected again.</source>
+        <translation>Znovu připojeno.</translation>
     </message>
 </context>
 <context>
@@ -1312,6 +1427,42 @@ Zapsat vybraná nastavení bez zálohy?</translation>
     <message>
         <source>The sender &quot;%1&quot; does not fit in an SMS: a phone number has at most 20 digits and a name at most 11 characters. Shorten it.</source>
         <translation>Odesílatel &quot;%1&quot; se do SMS nevejde: telefonní číslo má nejvýše 20 číslic a jméno nejvýše 11 znaků. Zkraťte jej.</translation>
+    </message>
+    <message>
+        <source>GSM 7-bit</source>
+        <translation>GSM 7bitová abeceda</translation>
+    </message>
+    <message>
+        <source>UCS2: characters outside the GSM alphabet</source>
+        <translation>UCS2: znaky mimo abecedu GSM</translation>
+    </message>
+    <message>
+        <source>%1 characters (%2): more than one SMS holds (%3)</source>
+        <translation>%1 znaků (%2): víc, než pojme jedna SMS (%3)</translation>
+    </message>
+    <message>
+        <source>%1 of %2 characters (%3)</source>
+        <translation>%1 z %2 znaků (%3)</translation>
+    </message>
+    <message>
+        <source>Characters outside the GSM alphabet</source>
+        <translation>Znaky mimo abecedu GSM</translation>
+    </message>
+    <message>
+        <source>The text holds characters the GSM alphabet lacks: %1.
+
+Send it in UCS2? One SMS then holds 70 characters instead of 160. Choose No to change the text.</source>
+        <translation>Text obsahuje znaky, které abeceda GSM nemá: %1.
+
+Odeslat jej v kódování UCS2? Jedna SMS pak pojme 70 znaků místo 160. Volbou Ne se vrátíte k úpravě textu.</translation>
+    </message>
+    <message>
+        <source>The text has %1 characters, but one SMS holds %2 (%3). The module reads single messages only: shorten the text.</source>
+        <translation>Text má %1 znaků, ale jedna SMS pojme %2 (%3). Modul čte jen jednotlivé zprávy: zkraťte text.</translation>
+    </message>
+    <message>
+        <source>UCS2</source>
+        <translation>UCS2</translation>
     </message>
 </context>
 <context>
@@ -2042,11 +2193,11 @@ Přesto zapsat novou konfiguraci? Předchozí konfigurace modulu se tím ztratí
     </message>
     <message>
         <source>Module operation running</source>
-        <translation>Probíhá operace s modulem</translation>
+        <translation type="vanished">Probíhá operace s modulem</translation>
     </message>
     <message>
         <source>The module is still being read or written. The editor closes when that has finished and shows its result.</source>
-        <translation>Modul se stále čte nebo zapisuje. Editor se zavře, až operace skončí, a ukáže její výsledek.</translation>
+        <translation type="vanished">Modul se stále čte nebo zapisuje. Editor se zavře, až operace skončí, a ukáže její výsledek.</translation>
     </message>
     <message>
         <source>Compare…</source>
@@ -2163,6 +2314,26 @@ Přesto zapsat novou konfiguraci? Předchozí konfigurace modulu se tím ztratí
     <message>
         <source>%1 (%2)</source>
         <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>It is the field &quot;%1&quot; on the %2 tab.</source>
+        <translation>Jde o pole „%1“ na kartě %2.</translation>
+    </message>
+    <message>
+        <source>Write the backup back</source>
+        <translation>Zapsat zálohu zpět</translation>
+    </message>
+    <message>
+        <source>Write the module&apos;s previous configuration back into it now?</source>
+        <translation>Zapsat nyní předchozí konfiguraci modulu zpět do něj?</translation>
+    </message>
+    <message>
+        <source>Nothing was written: the module still holds its previous configuration.</source>
+        <translation>Nic nebylo zapsáno: modul stále obsahuje svou předchozí konfiguraci.</translation>
+    </message>
+    <message>
+        <source>The editor closes when the module operation has ended and its result is shown.</source>
+        <translation>Editor se zavře, až operace s modulem skončí a ukáže se její výsledek.</translation>
     </message>
 </context>
 <context>
@@ -2337,6 +2508,42 @@ Přesto zapsat novou konfiguraci? Předchozí konfigurace modulu se tím ztratí
     <message>
         <source>Delete</source>
         <translation>Smazat</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n byte(s) outside the module&apos;s character set (CP437), shown as &lt;hex&gt;.</source>
+        <translation>
+            <numerusform>%n bajt mimo znakovou sadu modulu (CP437), zobrazen jako &lt;hex&gt;.</numerusform>
+            <numerusform>%n bajty mimo znakovou sadu modulu (CP437), zobrazeny jako &lt;hex&gt;.</numerusform>
+            <numerusform>%n bajtů mimo znakovou sadu modulu (CP437), zobrazeno jako &lt;hex&gt;.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Message of %1 characters refused (%2)</source>
+        <translation>Zpráva o %1 znacích odmítnuta (%2)</translation>
+    </message>
+    <message>
+        <source>Refused, to %1</source>
+        <translation>Odmítnuto, pro %1</translation>
+    </message>
+    <message>
+        <source>To %1</source>
+        <translation>Pro %1</translation>
+    </message>
+    <message>
+        <source>The SIM card is full (10 messages): nothing was put on it. The module frees a slot when it deletes a message it has read.</source>
+        <translation>SIM karta je plná (10 zpráv): nic na ni nebylo uloženo. Modul uvolní místo, až smaže zprávu, kterou přečetl.</translation>
+    </message>
+    <message>
+        <source>Message from %1 put on the SIM card in slot %2.</source>
+        <translation>Zpráva od %1 uložena na SIM kartu na pozici %2.</translation>
+    </message>
+    <message>
+        <source>There is no message to send yet. Compose one with &quot;New SMS&quot; first.</source>
+        <translation>Zatím není co odeslat. Nejprve vytvořte zprávu tlačítkem „Nová SMS“.</translation>
+    </message>
+    <message>
+        <source>Choose the message to put on the SIM card: click its row in &quot;SMS message composition&quot;, then press &quot;Send SMS&quot;.</source>
+        <translation>Vyberte zprávu, kterou chcete uložit na SIM kartu: klepněte na její řádek v části „Psaní zpráv SMS“ a stiskněte „Odeslat SMS“.</translation>
     </message>
 </context>
 <context>

@@ -190,6 +190,7 @@ void frmCompare::buildWindow() {
     status = new QLabel(this);
     status->setObjectName(QStringLiteral("compareStatus"));
     status->setTextFormat(Qt::PlainText);
+    status->setWordWrap(true); // a backup's path or a long result never widens the window
     top->addWidget(status);
 
     auto* buttons = new QHBoxLayout;
@@ -439,6 +440,7 @@ void frmCompare::allSidesDone() {
     if (failed) {
         rows.clear();
         fillTables();
+        afterApply.clear();
         status->setText(tr("Nothing compared."));
         emit compared(false);
         return;
@@ -452,6 +454,9 @@ void frmCompare::allSidesDone() {
     if (sides[Left].version != sides[Right].version)
         text += QLatin1Char(' ') +
                 tr("The versions differ: %1 and %2.").arg(sides[Left].version, sides[Right].version);
+    if (!afterApply.isEmpty())
+        text = std::exchange(afterApply, {}) + QLatin1Char('\n') +
+               tr("Compared again with the module: %1").arg(text);
     status->setText(text);
     emit compared(true);
 }
@@ -725,10 +730,11 @@ void frmCompare::writeMerged(const QList<configtext::Section>& moduleSections) {
 void frmCompare::showWritten(const WriteOutcome& outcome) {
     moduleUse = ModuleUse::None;
     returnLink();
-    const QString backup = outcome.backupPath.isEmpty()
-                               ? tr("No backup was kept.")
-                               : tr("The module's previous configuration is in %1.")
-                                     .arg(QDir::toNativeSeparators(outcome.backupPath));
+    const QString backup =
+        outcome.backupPath.isEmpty()
+            ? tr("No backup was kept.")
+            : tr("The module's previous configuration is in %1.")
+                  .arg(QDir::toNativeSeparators(QDir::current().relativeFilePath(outcome.backupPath)));
     switch (outcome.kind) {
     case WriteOutcome::Kind::NotWritten:
         status->setText(tr("Nothing was written."));
@@ -756,4 +762,16 @@ void frmCompare::showWritten(const WriteOutcome& outcome) {
         break;
     }
     emit applied(outcome);
+    // What the module holds now is shown by reading it again; the write's result stays above it.
+    if (outcome.kind != WriteOutcome::Kind::NotWritten &&
+        (sides[Left].kind == SourceKind::Module || sides[Right].kind == SourceKind::Module)) {
+        afterApply = status->text();
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!compare())
+                    afterApply.clear();
+            },
+            Qt::QueuedConnection);
+    }
 }

@@ -145,4 +145,5 @@ private:
     QPushButton* exportButton = nullptr;
     QLabel* status = nullptr;
     std::array<QLabel*, 2> sideLabels{};
+    QString afterApply; // the result of an apply to the module, shown with the comparison that follows it
 };

@@ -10,6 +10,7 @@
 #include "configurationModel.h"
 #include "editor/fieldTable.h"
 #include "moduleSession.h"
+#include "operationResult.h"
 #include "toolHandOver.h"
 
 #include <QDialog>
@@ -218,6 +219,7 @@ private:
     void showWritten(const WriteOutcome& outcome);
     void sessionIdle();
     void showWriteCancelled(const QString& backupPath);
+    void writeBackupBack(const QString& backupPath);
     bool mayClose();
     bool mayReplaceChanges(bool closing);
     bool hasUnsavedEdits() const;
@@ -230,6 +232,9 @@ private:
     bool changesAnswered = false; // the lost connection asked about the changes already
     bool closeChecked = false;    // inside a close that mayClose allowed
     QString closingResult; // the result shown in a box when the window closes after a write
+    OperationResult result; // of the module read or write that runs; said once it has ended
+    void startResult(OperationResult::Operation what);
+    bool showStoppedResult(); // an operation that stopped short: its result, once; true when shown
     QMetaObject::Connection socketWatch;
 
     ChangeMarks* changeMarks = nullptr; // a child

@@ -10,6 +10,7 @@
 #include "editor/frmProject.h"
 #include "ui_frmProject.h"
 
+#include "editor/fieldCaption.h"
 #include "editor/transferProgress.h"
 
 #include "MyEvent.h"
@@ -57,18 +58,37 @@ void frmProject::connectSession() {
     ui->grpConnectionLayout->addWidget(transfer, 1, 0);
     connect(transfer, &TransferProgress::cancelRequested, session, &ModuleSession::cancel);
     connect(session, &ModuleSession::transferProgress, transfer, &TransferProgress::showBytes);
+    connect(session, &ModuleSession::transferProgress, this,
+            [this](qint64 done, qint64 total) { result.bytes(done, total); });
     connect(session, &ModuleSession::stepChanged, this, [this](ModuleSession::Step step) {
+        result.step(step);
         if (step == ModuleSession::Step::Idle)
             transfer->end();
         else if (isTransferStep(step) && transfer->isHidden())
             transfer->begin();
     });
     connect(session, &ModuleSession::readCancelled, this, [this] {
+        result.end();
         ui->teHW->setPlainText(tr("Reading the module was cancelled; the form is unchanged."));
     });
+    // These carry their own result, shown by their own slots.
+    connect(session, &ModuleSession::decoded, this, [this] { result.end(); });
+    connect(session, &ModuleSession::decodeFailed, this, [this] { result.end(); });
+    connect(session, &ModuleSession::encodeFailed, this, [this] { result.end(); });
+    connect(session, &ModuleSession::textNotWritten, this, [this] { result.end(); });
+    connect(session, &ModuleSession::bufferUnreadable, this, [this] { result.end(); });
     connect(session, &ModuleSession::linkProgress, this, [this](QString text) { Progress(&text); });
-    connect(session, &ModuleSession::linkTimedOut, this, &frmProject::directReadTimedOut);
-    connect(session, &ModuleSession::linkError, this, [this](const QString& text) { messages::error(this, text); });
+    connect(session, &ModuleSession::linkTimedOut, this, [this] {
+        result.problem(tr("Timeout error."));
+        directReadTimedOut();
+    });
+    // While a read or write runs, its errors become part of its one result.
+    connect(session, &ModuleSession::linkError, this, [this](const QString& text) {
+        if (result.running())
+            result.problem(text);
+        else
+            messages::error(this, text);
+    });
     connect(session, &ModuleSession::stepChanged, this, &frmProject::updateModuleButtons);
     connect(session, &ModuleSession::identified, this, &frmProject::showIdentity);
     connect(session, &ModuleSession::decoded, this, &frmProject::showDecoded);
@@ -90,6 +110,7 @@ void frmProject::connectSession() {
         emit codecRunHandled(false);
     });
     connect(session, &ModuleSession::backupKept, this, [this](const QString& path) {
+        result.backup(path);
         ui->teHW->setPlainText(tr("Communication in progress, please wait.") + backupLine(path));
     });
     connect(session, &ModuleSession::backupFailed, this, &frmProject::askWithoutBackup);
@@ -120,6 +141,12 @@ void frmProject::socketDisconnected() {
     disconnect(socketWatch);
     if (runoService)
         runoService->stopLink(); // an exchange still waiting ends now, not at its time-out
+    if (!session->isIdle()) {
+        // The operation ends at once; its result says what the lost connection left, then the editor closes.
+        result.problem(tr("Connection finished."));
+        closeWhenIdle = true;
+        return;
+    }
     messages::error(this, tr("Connection finished."));
     // The form's edits need no module: they can go to a file before the editor closes.
     if (hasUnsavedEdits() &&
@@ -190,6 +217,7 @@ void frmProject::ReadEEPROM_runo() {
         return;
     QString text = tr("Communication in progress, please wait.");
     Progress(&text);
+    startResult(OperationResult::Operation::Read);
     session->readModule();
 }
 
@@ -224,29 +252,76 @@ void frmProject::WriteEEPROM_runo() {
         return; // said by the connection test, or a user login
     const auto* password = qobject_cast<QLineEdit*>(findChild<QWidget*>(QStringLiteral("heslo")));
     if (!password || password->text().size() < 3) {
-        messages::information(this, tr("Password needed"),
-                              tr("Please select the password (3 characters at least)."));
+        // The form has more than one password: say which one, and where it is.
+        QString tab;
+        for (const TabEntry& entry : tabList())
+            if (password && entry.page->isAncestorOf(password))
+                tab = entry.caption;
+        const QString field =
+            password ? fieldcaption::partsOf(password).join(QStringLiteral(", ")) : QString();
+        messages::information(
+            this, tr("Password needed"),
+            tr("Please select the password (3 characters at least).") + QLatin1Char(' ') +
+                tr("It is the field \"%1\" on the %2 tab.").arg(field, tab.remove(QLatin1Char('&'))));
         return;
     }
     if (!versionFitsModule())
         return;
     QString version = model->version();
     SetEnableAllEEPVer(&version);
-    session->writeModule(model->text());
+    startResult(OperationResult::Operation::Write);
+    if (!session->writeModule(model->text()))
+        result.end();
+}
+
+void frmProject::startResult(OperationResult::Operation what) {
+    result.begin(what, runoServis::writeBlockSize(handOver().protocol));
+}
+
+bool frmProject::showStoppedResult() {
+    if (!result.running())
+        return false;
+    const QString text = result.text(QDir::currentPath());
+    const bool offer = result.writeBackOffered();
+    const QString backup = result.backupFile();
+    result.end();
+    ui->teHW->setPlainText(text);
+    closingResult.clear();
+    if (!offer) {
+        messages::error(this, text);
+        return true;
+    }
+    if (messages::question(this, tr("Write the backup back"),
+                           text + QStringLiteral("\n\n") +
+                               tr("Write the module's previous configuration back into it now?"),
+                           QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+        writeBackupBack(backup);
+    return true;
 }
 
 void frmProject::showWritten(const WriteOutcome& outcome) {
+    if (outcome.kind != WriteOutcome::Kind::NotWritten)
+        result.end();
     QString status;
     QString box;
     switch (outcome.kind) {
-    case WriteOutcome::Kind::NotWritten:
-        if (outcome.partialImage)
+    case WriteOutcome::Kind::NotWritten: {
+        if (outcome.partialImage) {
+            result.end();
             showWriteCancelled(outcome.backupPath);
-        else if (outcome.cancelled)
+        } else if (outcome.cancelled) {
+            result.end();
             ui->teHW->setPlainText(tr("Writing the module was cancelled; the module was not changed."));
-        else
+        } else {
             qDebug("EEPROM not written");
+            // Said once the session is idle; where the link still stands, the backup can go back.
+            if (result.partialImage() && !outcome.backupPath.isEmpty() &&
+                handOver().protocol != ProtocolSerial &&
+                (!socket || socket->state() == QAbstractSocket::ConnectedState))
+                result.offerWriteBack();
+        }
         return;
+    }
     case WriteOutcome::Kind::Verified:
         status = tr("The configuration was written and verified.") + backupLine(outcome.backupPath);
         model->setBase(ConfigurationModel::BaseKind::Module);
@@ -308,20 +383,37 @@ void frmProject::showWriteCancelled(const QString& backupPath) {
                                        tr("The module's previous configuration is kept in %1. Write it back "
                                           "into the module now?")
                                            .arg(relativeToWorkingDir(backupPath)),
-                                   QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes &&
-                moduleOperationAllowed(true))
-                session->writeImageFile(backupPath);
+                                   QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+                writeBackupBack(backupPath);
         },
         Qt::QueuedConnection);
 }
 
+void frmProject::writeBackupBack(const QString& backupPath) {
+    if (!moduleOperationAllowed(true))
+        return;
+    startResult(OperationResult::Operation::Write);
+    if (!session->writeImageFile(backupPath))
+        result.end();
+}
+
 void frmProject::askWithoutBackup(const QString& reason) {
-    if (messages::error(this,
-                        tr("The module's current configuration could not be kept as a backup: %1.\nWrite the new "
-                           "configuration anyway? The module's previous configuration is then lost.")
-                            .arg(reason),
-                        {}, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+    // A module that did not send its configuration, or a connection that is gone, will not take a
+    // write either: the operation's result says so, once it has ended.
+    if (result.hadProblems() || closeWhenIdle ||
+        (socket && socket->state() != QAbstractSocket::ConnectedState))
+        return;
+    if (messages::error(
+            this,
+            tr("The module's current configuration could not be kept as a backup: %1.\nWrite the new "
+               "configuration anyway? The module's previous configuration is then lost.")
+                .arg(reason),
+            {}, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes) {
         session->proceedWithoutBackup();
+        return;
+    }
+    result.end(); // the technician's own choice: nothing to report beyond this
+    ui->teHW->setPlainText(tr("Nothing was written: the module still holds its previous configuration."));
 }
 
 QString frmProject::backupLine(const QString& path) const {
@@ -390,13 +482,23 @@ void frmProject::updateModuleButtons() {
 
 void frmProject::sessionIdle() {
     updateModuleButtons();
-    if (!closeWhenIdle)
-        return;
-    closeWhenIdle = false;
-    if (!closingResult.isEmpty())
-        messages::information(this, tr("Project"), closingResult);
-    closingResult.clear();
-    close();
+    // After the signals the session sends once it is idle (decoded, a failed conversion), which
+    // carry a result of their own: only an operation left without one shows its stopped result.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!session->isIdle())
+                return;
+            showStoppedResult();
+            if (!closeWhenIdle)
+                return;
+            closeWhenIdle = false;
+            if (!closingResult.isEmpty())
+                messages::information(this, tr("Project"), closingResult);
+            closingResult.clear();
+            close();
+        },
+        Qt::QueuedConnection);
 }
 
 // Converter runs of the editor's own.
@@ -531,12 +633,11 @@ bool frmProject::mayReplaceChanges(bool closing) {
 // closes and shows their result.
 bool frmProject::mayClose() {
     if (session->linkInUse()) {
-        if (!closeWhenIdle &&
-            messages::question(this, tr("Module operation running"),
-                               tr("The module is still being read or written. The editor closes when that has "
-                                  "finished and shows its result."),
-                               QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok)
-            closeWhenIdle = true;
+        // No question while the module is busy: the editor closes once the operation's result is shown.
+        if (!closeWhenIdle)
+            ui->lblStatus->setText(
+                tr("The editor closes when the module operation has ended and its result is shown."));
+        closeWhenIdle = true;
         return false;
     }
     if (!closeWhenIdle && !changesAnswered && !mayReplaceChanges(true))

@@ -7,10 +7,12 @@
 #include "trendChart.h"
 #include "ui_frmEmulation.h"
 #include "windowPlacement.h"
+#include "workingFolder.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QDebug>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -88,12 +90,18 @@ frmEmulation::frmEmulation(QWidget* parent)
     rightsLabel->setObjectName(QStringLiteral("lblRights"));
     rightsLabel->setTextFormat(Qt::PlainText);
     ui->buttonsLayout->insertWidget(ui->buttonsLayout->indexOf(ui->btnRecord) + 1, rightsLabel);
+    reconnectButton = new QPushButton(this);
+    reconnectButton->setObjectName(QStringLiteral("btnReconnect"));
+    reconnectButton->hide();
+    ui->buttonsLayout->insertWidget(ui->buttonsLayout->indexOf(ui->btnRecord), reconnectButton);
+    connect(reconnectButton, &QPushButton::clicked, this, &frmEmulation::reconnect);
     sinceStart.start();
 
     connect(ui->btnExit, &QPushButton::clicked, this, &frmEmulation::close);
     connect(ui->chkTrend, &QCheckBox::toggled, this, &frmEmulation::showTrend);
     connect(ui->btnRecord, &QPushButton::clicked, this, &frmEmulation::toggleRecord);
     connect(&codec, &OstrelRun::finished, this, &frmEmulation::QimDecodeFinished);
+    reconnectButton->setText(tr("&Reconnect"));
 
     needLabels = true;
     outputsKnown = false;
@@ -163,6 +171,62 @@ void frmEmulation::pollAnswered(bool answered) {
     else
         linkHealth.failed();
     showLinkHealth();
+}
+
+bool frmEmulation::connectionGone() const {
+    return linkHealth.isLost() || (given.sock && given.sock->state() != QAbstractSocket::ConnectedState);
+}
+
+void frmEmulation::linkLost() {
+    timerIO->stop();
+    if (!linkHealth.isLost())
+        linkHealth.lost(QDateTime::currentDateTime());
+    showLinkHealth();
+    showStatus(linkHealth.text());
+    ui->grpDO->setEnabled(false); // a wish could not reach the module
+    reconnectButton->setVisible(given.sock != nullptr);
+    reconnectButton->setEnabled(true);
+}
+
+void frmEmulation::reconnect() {
+    if (!given.sock || !given.link || closing)
+        return;
+    reconnectButton->setEnabled(false);
+    showStatus(tr("Connecting to %1 again…").arg(peerHost));
+    given.sock->abort();
+    QEventLoop wait;
+    QTimer limit;
+    limit.setSingleShot(true);
+    connect(given.sock, &QTcpSocket::connected, &wait, &QEventLoop::quit);
+    connect(given.sock, &QTcpSocket::errorOccurred, &wait, &QEventLoop::quit);
+    connect(this, &QDialog::finished, &wait, &QEventLoop::quit);
+    connect(&limit, &QTimer::timeout, &wait, &QEventLoop::quit);
+    given.sock->connectToHost(peerHost, peerPort);
+    limit.start(given.link->timeoutMs);
+    if (given.sock->state() != QAbstractSocket::ConnectedState)
+        wait.exec();
+    if (closing)
+        return;
+    QString failure;
+    if (given.sock->state() != QAbstractSocket::ConnectedState)
+        failure = limit.isActive() ? given.sock->errorString()
+                                   : tr("no answer within %1 s").arg(given.link->timeoutMs / 1000);
+    else if (given.link->login(given.password) != given.level)
+        failure = tr("the module did not accept the login as before");
+    if (!failure.isEmpty()) {
+        given.sock->abort();
+        reconnectButton->setEnabled(true);
+        showStatus(linkHealth.text() + QLatin1Char('\n') +
+                   tr("Reconnecting to %1 failed: %2. Check the module and press Reconnect again.")
+                       .arg(peerHost, failure));
+        return;
+    }
+    linkHealth.reconnected();
+    reconnectButton->hide();
+    outputsKnown = false; // the outputs are read again before any wish is sent
+    showLinkHealth();
+    showStatus(tr("Connected again."));
+    restartPolling();
 }
 
 void frmEmulation::buildRows() {
@@ -249,8 +313,11 @@ void frmEmulation::setCommParam(int protocol, runoServis* runoServicePtr, QStrin
         pollInterval = serialPollMs;
     } else {
         pollInterval = tcpPollMs;
-        if (sock)
+        if (sock) {
             socketWatch = connect(sock, &QTcpSocket::disconnected, this, &frmEmulation::socketDisconnected);
+            peerHost = sock->peerName().isEmpty() ? sock->peerAddress().toString() : sock->peerName();
+            peerPort = sock->peerPort();
+        }
     }
     timerIO->start(pollInterval);
     setWindowTitle(tr("Emulation, ") + stationName);
@@ -267,7 +334,7 @@ void frmEmulation::showRights() {
 
 void frmEmulation::timerExpired() {
     // A poll's link waits run the event loop; no second poll may start inside them.
-    if (inTick || closing || openBoxes > 0 || !given.link)
+    if (inTick || closing || openBoxes > 0 || !given.link || linkHealth.isLost())
         return;
     timerIO->stop();
     inTick = true;
@@ -276,8 +343,13 @@ void frmEmulation::timerExpired() {
     } else {
         QFile image(ImageFile);
         const bool read = given.link->readEEPROM(image, given.password) >= 0;
-        if (!closing)
-            pollAnswered(read);
+        // The configuration is no poll: "last successful poll" waits for values on show.
+        if (!closing && read) {
+            linkHealth.answered();
+            showLinkHealth();
+        } else if (!closing) {
+            pollAnswered(false);
+        }
         if (read && !closing) {
             needLabels = false;
             ReadAndTranslateQimFile(ImageFile);
@@ -288,7 +360,7 @@ void frmEmulation::timerExpired() {
 }
 
 void frmEmulation::restartPolling() {
-    if (!closing && openBoxes == 0 && !inTick)
+    if (!closing && openBoxes == 0 && !inTick && !linkHealth.isLost())
         timerIO->start(pollInterval);
 }
 
@@ -475,6 +547,12 @@ void frmEmulation::showStatus(const QString& text) {
 }
 
 void frmEmulation::errorBox(QString* text) {
+    // A lost connection is said once, in the window, with the values kept; no box per poll.
+    if (connectionGone()) {
+        qDebug() << "link error after the connection was lost:" << (text ? *text : QString());
+        linkLost();
+        return;
+    }
     showErrorBox(text ? *text : QString());
 }
 
@@ -497,8 +575,7 @@ void frmEmulation::directReadTimedOut() {
 void frmEmulation::socketDisconnected() {
     if (closing)
         return;
-    showErrorBox(tr("Connection finished."));
-    close();
+    linkLost();
 }
 
 void frmEmulation::toggleRecord() {
@@ -507,8 +584,8 @@ void frmEmulation::toggleRecord() {
         updateRecordButton();
         return;
     }
-    std::optional<QString> name = messages::askSaveFileName(this, tr("Record the inputs and outputs"),
-                                                            QString(), tr("CSV files (*.csv)"));
+    std::optional<QString> name = messages::askSaveFileName(
+        this, tr("Record the inputs and outputs"), workingFolder::current(), tr("CSV files (*.csv)"));
     if (!name || name->isEmpty())
         return;
     if (QFileInfo(*name).suffix().isEmpty() && !QFileInfo::exists(*name))
@@ -556,7 +633,14 @@ void frmEmulation::closeDialog(QEvent* event) {
     if (given.link)
         given.link->stopLink();
     record.stop();
+    removeWorkingFiles();
     event->accept();
+}
+
+// The image and its text hold the module's passwords: they go with the window that made them.
+void frmEmulation::removeWorkingFiles() {
+    QFile::remove(ImageFile);
+    QFile::remove(TextFile);
 }
 
 void frmEmulation::reject() {
@@ -565,6 +649,7 @@ void frmEmulation::reject() {
     if (given.link)
         given.link->stopLink();
     record.stop();
+    removeWorkingFiles();
     QDialog::reject();
 }
 
@@ -576,6 +661,7 @@ void frmEmulation::changeEvent(QEvent* event) {
 
 void frmEmulation::languageChange() {
     ui->retranslateUi(this);
+    reconnectButton->setText(tr("&Reconnect"));
     retranslateRows();
     showLinkHealth();
     if (given.link)

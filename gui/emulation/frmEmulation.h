@@ -21,6 +21,7 @@ class QButtonGroup;
 class QEvent;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QRadioButton;
 class QTimer;
 class TrendChart;
@@ -64,6 +65,9 @@ public slots:
     void closeDialog(QEvent* event);
     void reject() override;
     void languageChange();
+    // Connects the socket again to the module it was connected to and logs in as before; the
+    // window offers it once a TCP connection is lost.
+    void reconnect();
 
 protected:
     bool event(QEvent* event) override;
@@ -88,6 +92,10 @@ private:
     void showTrend(bool shown);
     void showLinkHealth();
     void pollAnswered(bool answered);
+    // The connection is gone: polling stops, the last values stay on show, Reconnect is offered.
+    void linkLost();
+    bool connectionGone() const;
+    void removeWorkingFiles();
 
     std::unique_ptr<Ui_frmEmulation> ui;
     ToolHandOver given;
@@ -113,6 +121,9 @@ private:
     LinkHealth linkHealth;
     bool placed = false; // size and position restored
     QLabel* rightsLabel = nullptr; // beside the buttons: the rights of the login
+    QPushButton* reconnectButton = nullptr; // shown while a TCP connection is lost
+    QString peerHost;                       // where the TCP connection went, to make it again
+    quint16 peerPort = 0;
 
     struct Rows {
         std::array<QLabel*, 2> diHeaders{};

@@ -1,6 +1,7 @@
 #include "sheet/sheetOutput.h"
 
 #include "messages.h"
+#include "workingFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,16 +13,20 @@
 namespace sheetOutput {
 
 std::optional<QString> exportSheet(QWidget* parent, const ConfigurationSheet& sheet, const QString& name) {
-    const std::optional<QString> chosen = messages::askSaveFileName(
-        parent, ConfigurationSheet::tr("Export the configuration sheet"), QDir::home().filePath(name),
-        ConfigurationSheet::tr("PDF documents (*.pdf);;HTML pages (*.html *.htm)"));
+    const QString pdfFilter = ConfigurationSheet::tr("PDF documents (*.pdf)");
+    const QString htmlFilter = ConfigurationSheet::tr("HTML pages (*.html *.htm)");
+    QString filter;
+    const std::optional<QString> chosen =
+        messages::askSaveFileName(parent, ConfigurationSheet::tr("Export the configuration sheet"),
+                                  QDir(workingFolder::current()).filePath(name),
+                                  pdfFilter + QStringLiteral(";;") + htmlFilter, &filter);
     if (!chosen || chosen->isEmpty())
         return std::nullopt;
     QString path = *chosen;
-    // Anything but an HTML name is a PDF, and is named so.
-    if (ConfigurationSheet::formatOf(path) == ConfigurationSheet::Format::Pdf &&
-        QFileInfo(path).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) != 0)
-        path += QLatin1String(".pdf");
+    // A name that says its format keeps it; any other gets the extension of the filter chosen.
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix != QLatin1String("pdf") && suffix != QLatin1String("html") && suffix != QLatin1String("htm"))
+        path += filter == htmlFilter ? QLatin1String(".html") : QLatin1String(".pdf");
     if (const std::optional<QString> reason = sheet.write(path)) {
         messages::error(parent,
                         ConfigurationSheet::tr("Cannot write the configuration sheet %1: %2. Choose another "

@@ -21,6 +21,15 @@ public slots:
     void AddCross();
     void languageChange();
 
+private slots:
+    // Shows how many SMS characters the text holds, in which alphabet, against one message's limit.
+    void showLength();
+
+private:
+    // Asks before a text leaves the GSM alphabet and refuses one longer than one SMS holds; true
+    // when the text may be added.
+    bool textAccepted();
+
 protected:
     void changeEvent(QEvent* event) override;
 

@@ -2,6 +2,8 @@
 
 #include "DisplayMessage.h"
 #include "frmNewSMS.h"
+#include "messages.h"
+#include "modemResponder.h"
 #include "simulationEvents.h"
 #include "ui_frmSimulation.h"
 
@@ -12,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPalette>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -97,7 +100,7 @@ void frmSimulation::setCommParam(QIODevice* device) {
 bool frmSimulation::event(QEvent* e) {
     const int type = static_cast<int>(e->type());
     if (type != EventMessageReceived && type != EventDeleteDisplay && type != EventStatusText &&
-        type != EventError && type != EventSlotFreed) {
+        type != EventError && type != EventSlotFreed && type != EventMessageRefused) {
         // Notices meant for other windows are not taken; the toolkit's own events go their usual way.
         if (type >= QEvent::User)
             return false;
@@ -113,8 +116,10 @@ bool frmSimulation::event(QEvent* e) {
         removeDisplayMsg(static_cast<DisplayMessage*>(payload));
         break;
     case EventStatusText:
-        ui->teComm->setPlainText(*static_cast<QString*>(payload));
-        statusTimer.start();
+        showStatus(*static_cast<QString*>(payload));
+        break;
+    case EventMessageRefused:
+        addRefusedMsg(*static_cast<modem::ModemNotice*>(payload));
         break;
     case EventError:
         // Stays until the window closes: no fall-back hides a broken line.
@@ -129,35 +134,87 @@ bool frmSimulation::event(QEvent* e) {
 }
 
 void frmSimulation::addDisplayMsg(SIMmessage* message) {
-    QString text = fromStore(message->text);
+    // The responder's status follows at once, so what is special about the message stays on its card.
+    const QString note = message->undecodable > 0
+                             ? tr("%n byte(s) outside the module's character set (CP437), shown as <hex>.",
+                                  "", message->undecodable)
+                             : QString();
+    addCard(fromStore(message->phone), fromStore(message->text), note, false);
+}
+
+void frmSimulation::addRefusedMsg(const modem::ModemNotice& notice) {
+    const QString what =
+        tr("Message of %1 characters refused (%2)").arg(notice.characters).arg(fromStore(notice.error));
+    addCard(fromStore(notice.phone), fromStore(notice.text), what, true);
+}
+
+DisplayMessage* frmSimulation::addCard(const QString& phone, const QString& message, const QString& note,
+                                       bool refused) {
+    QString text = message;
     text.remove(QLatin1Char('\n'));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    auto* box = new DisplayMessage(fromStore(message->phone), this, QDateTime::currentDateTime(), counter++, strip);
+    auto* card = new QWidget(strip);
+    auto* layout = new QVBoxLayout(card);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    auto* to = new QLabel(refused ? tr("Refused, to %1").arg(phone) : tr("To %1").arg(phone), card);
+    to->setObjectName(QStringLiteral("lblTo"));
+    to->setTextFormat(Qt::PlainText);
+    layout->addWidget(to);
+    auto* box = new DisplayMessage(phone, this, QDateTime::currentDateTime(), counter++, card);
     box->setReadOnly(true);
     box->setFixedSize(BoxWidth, BoxHeight);
     box->setPlainText(text);
-    stripLayout->addWidget(box);
-    box->show();
+    layout->addWidget(box);
+    if (!note.isEmpty()) {
+        auto* noteLabel = new QLabel(note, card);
+        noteLabel->setObjectName(QStringLiteral("lblNote"));
+        noteLabel->setTextFormat(Qt::PlainText);
+        noteLabel->setWordWrap(true);
+        noteLabel->setFixedWidth(BoxWidth);
+        layout->addWidget(noteLabel);
+        box->setToolTip(note);
+    }
+    if (refused) {
+        QPalette marked = card->palette();
+        marked.setColor(QPalette::WindowText, Qt::darkRed);
+        marked.setColor(QPalette::Base, QColor(255, 228, 228));
+        card->setPalette(marked);
+        box->setPalette(marked);
+    }
+    layout->addStretch();
+    stripLayout->addWidget(card);
+    card->show();
     strip->adjustSize();
     boxes.append(box);
     if (auto* area = findChild<QScrollArea*>(QStringLiteral("receivedArea")))
-        area->ensureWidgetVisible(box); // the newest message is the one the user waits for
+        area->ensureWidgetVisible(card); // the newest message is the one the user waits for
+    return box;
 }
 
 void frmSimulation::removeDisplayMsg(DisplayMessage* box) {
     // A box asked for twice, or one that is gone already, is not deleted again.
     if (!boxes.removeOne(box))
         return;
-    delete box;
+    delete box->parentWidget(); // its card
     strip->adjustSize();
+}
+
+void frmSimulation::showStatus(const QString& text) {
+    ui->teComm->setPlainText(text);
+    statusTimer.start();
 }
 
 void frmSimulation::addMessageToSIM(QString text, QString phone) {
     const int slot = shared.sim.putFirstFree(phone.toStdString(), text.toStdString());
-    if (slot >= 0) {
-        showSlot(slot);
-        emit messageStored(slot);
+    if (slot < 0) {
+        showStatus(tr("The SIM card is full (10 messages): nothing was put on it. The module frees a slot "
+                      "when it deletes a message it has read."));
+        return;
     }
+    showSlot(slot);
+    showStatus(tr("Message from %1 put on the SIM card in slot %2.").arg(phone).arg(slot));
+    emit messageStored(slot);
 }
 
 void frmSimulation::removeMessageFromSIM(int slot) {
@@ -211,9 +268,17 @@ void frmSimulation::newSMS() {
 }
 
 void frmSimulation::sendSMS() {
+    const QTreeWidgetItem* current = ui->lstViewMessages->currentItem();
+    if (!current || !current->isSelected()) {
+        messages::information(this, tr("Send SMS"),
+                              ui->lstViewMessages->topLevelItemCount() == 0
+                                  ? tr("There is no message to send yet. Compose one with \"New SMS\" first.")
+                                  : tr("Choose the message to put on the SIM card: click its row in \"SMS "
+                                       "message composition\", then press \"Send SMS\"."));
+        return;
+    }
     // The composition stays in the list, so it can go to the SIM again.
-    if (const QTreeWidgetItem* current = ui->lstViewMessages->currentItem())
-        addMessageToSIM(current->text(0), current->text(1));
+    addMessageToSIM(current->text(0), current->text(1));
 }
 
 void frmSimulation::languageChange() {

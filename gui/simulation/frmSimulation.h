@@ -19,6 +19,9 @@ class QHBoxLayout;
 class QIODevice;
 class QLineEdit;
 class Ui_frmSimulation;
+namespace modem {
+struct ModemNotice;
+}
 
 using SIMmessage = modem::SIMmessage;
 
@@ -44,7 +47,10 @@ public:
     QString slotText(int slot) const;
     bool slotEmpty(int slot) const;
 
-    // The received-message boxes, left to right.
+    // A message the modem refused, shown as a card of its own with what was refused and why.
+    void addRefusedMsg(const modem::ModemNotice& notice);
+
+    // The received-message boxes, left to right (refused ones included).
     const QList<DisplayMessage*>& displayMessages() const { return boxes; }
 
     // How long a status stays before the box falls back to "Communication in progress."; a field
@@ -76,6 +82,9 @@ protected:
 
 private:
     void buildStrip();
+    // A card in the strip: the number the module sent to above the text, and a note under it.
+    DisplayMessage* addCard(const QString& phone, const QString& text, const QString& note, bool refused);
+    void showStatus(const QString& text);
     void buildSlots();
     // The slot's line edit shows what the store holds now, whoever changed it last.
     void showSlot(int slot);

@@ -62,8 +62,14 @@ void simulateThread::run() {
         send(responder.feed(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))));
         for (const modem::ModemNotice& notice : responder.takeNotices()) {
             switch (notice.kind) {
-            case modem::ModemNotice::Kind::MessageReceived:
-                post(EventMessageReceived, SIMmessage{notice.text, false, notice.phone});
+            case modem::ModemNotice::Kind::MessageReceived: {
+                SIMmessage message{notice.text, false, notice.phone};
+                message.undecodable = notice.undecodable;
+                post(EventMessageReceived, std::move(message));
+                break;
+            }
+            case modem::ModemNotice::Kind::MessageRefused:
+                post(EventMessageRefused, notice);
                 break;
             case modem::ModemNotice::Kind::StatusText:
                 post(EventStatusText, QCoreApplication::translate(modem::statusTextContext,

@@ -11,6 +11,8 @@
 // The module freed a SIM slot; data: the slot (an int). Only the simulator posts it, so it lives
 // here and not among the link's notices.
 constexpr int EventSlotFreed = 1020;
+// The modem refused a message the module sent; data: the responder's notice of it.
+constexpr int EventMessageRefused = 1021;
 
 template <typename T>
 class OwningEvent : public MyEvent {

@@ -4,6 +4,7 @@
 #include "messages.h"
 #include "privateFile.h"
 #include "windowPlacement.h"
+#include "workingFolder.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -190,8 +191,9 @@ bool frmTrafficLog::saveTo(const QString& path, QString& error) const {
 }
 
 void frmTrafficLog::saveAs() {
-    const std::optional<QString> path = messages::askSaveFileName(
-        this, tr("Save the traffic log"), QString(), tr("Traffic logs (*.trace);;All files (*)"));
+    const std::optional<QString> path =
+        messages::askSaveFileName(this, tr("Save the traffic log"), workingFolder::current(),
+                                  tr("Traffic logs (*.trace);;All files (*)"));
     if (!path)
         return;
     if (QString error; !saveTo(*path, error))

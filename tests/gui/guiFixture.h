@@ -38,6 +38,10 @@ public:
     void answerText(const QString& text) { answers.append(messages::Answer{QMessageBox::Ok, text}); }
     void cancelText() { answers.append(messages::Answer{QMessageBox::Cancel, {}}); }
     void answerFile(const QString& fileName) { answerText(fileName); } // a file dialog's choice
+    // A save dialog's choice with the filter the user left chosen (its text as the dialog lists it).
+    void answerFile(const QString& fileName, const QString& filter) {
+        answers.append(messages::Answer{QMessageBox::Ok, fileName, filter});
+    }
     void answer(QMessageBox::StandardButton button) { answers.append(messages::Answer{button, {}}); }
     QStringList texts() const;    // of every box and question, in order
     QStringList boxTexts() const; // of the message boxes only

@@ -7,20 +7,24 @@
 #include "emulation/moduleLabels.h"
 #include "emulation/trendChart.h"
 #include "guiFixture.h"
+#include "translation.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
-#include <QScreen>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTcpSocket>
 #include <QTextEdit>
+#include <QTranslator>
 #include <QtTest>
 
 #include <csignal>
@@ -460,13 +464,102 @@ private slots:
         QVERIFY2(status.contains("could not be decoded") && status.contains("G: "), qPrintable(status));
     }
 
-    void lostConnectionEndsTheWindow() {
+    // The module switched off: the window keeps the last values, says when the link was lost, asks
+    // nothing, and connects again on Reconnect once the module is back on the same address.
+    void lostConnectionKeepsTheValues() {
         LiveWindow live;
-        QVERIFY(live.open("tcp", exampleWith("pump-station-2.2.txt", {}), {}));
+        QVERIFY(live.open("tcp", exampleWith("pump-station-2.2.txt", {}), {"--analog", "2048,0,0,0"}));
         QVERIFY(live.settled());
+        QVERIFY(live.waitPolls(1));
+        const QString voltage = live.text("aiVoltage0");
+        QVERIFY(voltage.endsWith(" V"));
+        const quint16 port = live.bench.bench.port;
         QCOMPARE(::kill(pid_t(live.bench.bench.processId()), SIGTERM), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(!live.window->isVisible(), SettleMs);
-        QVERIFY(live.boxes.boxTexts().contains("Connection finished."));
+        auto* health = live.child<QLabel>("lblLinkHealth");
+        QTRY_VERIFY_WITH_TIMEOUT(health->text().startsWith("Link lost at "), SettleMs);
+        QVERIFY2(health->text().contains("; last values shown"), qPrintable(health->text()));
+        QVERIFY(live.window->isVisible());
+        QCOMPARE(live.text("aiVoltage0"), voltage);
+        QVERIFY(live.boxes.boxes.isEmpty());
+        auto* reconnect = live.child<QPushButton>("btnReconnect");
+        QVERIFY(reconnect->isVisible());
+        const int polls = live.polls();
+        QTest::qWait(300);
+        QCOMPARE(live.polls(), polls); // no polling into a closed connection
+
+        // Still off: the window says so and offers Reconnect again.
+        QTest::mouseClick(reconnect, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(reconnect->isEnabled(), SettleMs);
+        const QString refused = live.child<QTextEdit>("teCommunication")->toPlainText();
+        QVERIFY2(refused.contains("Reconnecting to ") && refused.contains("failed"), qPrintable(refused));
+
+        BenchProcess again;
+        QVERIFY2(again.start({"--tcp", QString::number(port), "--image", live.work.path("bench.qim"),
+                              "--analog", "4095,0,0,0"}),
+                 qPrintable(again.failure));
+        QTest::mouseClick(reconnect, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!reconnect->isVisible(), SettleMs);
+        QVERIFY(live.waitPolls(1));
+        QTRY_VERIFY_WITH_TIMEOUT(live.text("aiVoltage0") != voltage, SettleMs); // the new module's value
+        QVERIFY2(health->text().startsWith("Last successful poll at "), qPrintable(health->text()));
+        QVERIFY(live.boxes.boxes.isEmpty());
+    }
+
+    // A picture of the window after the module went off: EMULATION_SHOTS names the folder,
+    // EMULATION_SHOTS_CZECH=1 takes it in Czech (run under Xvfb with the xcb platform).
+    void screenshots() {
+        const QString folder = qEnvironmentVariable("EMULATION_SHOTS");
+        if (folder.isEmpty())
+            QSKIP("EMULATION_SHOTS is not set");
+        const bool czech = qEnvironmentVariableIntValue("EMULATION_SHOTS_CZECH") == 1;
+        QTranslator translator;
+        if (czech && loadTranslation(translator, QLocale(QLocale::Czech, QLocale::CzechRepublic)))
+            QCoreApplication::installTranslator(&translator);
+        LiveWindow live;
+        QVERIFY(live.open("tcp", exampleWith("boiler-room-2.1.txt", {}), {"--demo"}));
+        live.window->move(0, 0);
+        QVERIFY(live.settled());
+        QVERIFY(live.waitPolls(2));
+        QCOMPARE(::kill(pid_t(live.bench.bench.processId()), SIGTERM), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(live.child<QPushButton>("btnReconnect")->isVisible(), SettleMs);
+        QTest::qWait(400);
+        QProcess::execute("import",
+                          {"-window", "root",
+                           folder + (czech ? "/emulation-link-lost-cs.png" : "/emulation-link-lost.png")});
+        if (czech)
+            QCoreApplication::removeTranslator(&translator);
+    }
+
+    // The image and its text hold the module's passwords: they go with the window.
+    void closingRemovesWorkingFiles() {
+        LiveWindow live;
+        QVERIFY(live.open("serial", exampleWith("pump-station-2.2.txt", {}), {}));
+        QVERIFY(live.settled());
+        QVERIFY(QFileInfo::exists(frmEmulation::ImageFile) && QFileInfo::exists(frmEmulation::TextFile));
+        live.child<QPushButton>("btnExit")->click();
+        QVERIFY(!live.window->isVisible());
+        QVERIFY(!QFileInfo::exists(frmEmulation::ImageFile));
+        QVERIFY(!QFileInfo::exists(frmEmulation::TextFile));
+    }
+
+    // "Last successful poll" names a poll whose values are on show, never the configuration read.
+    void lastPollOnlyAfterValues() {
+        LiveWindow live;
+        QVERIFY(live.open("serial", exampleWith("pump-station-2.2.txt", {}), {}, BenchAdminPassword, 300));
+        auto* health = live.child<QLabel>("lblLinkHealth");
+        QStringList said;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (said.isEmpty() || said.last() != health->text())
+                said << health->text() + (live.polls() > 0 ? "|values" : "|none");
+        });
+        watch.start(1);
+        QVERIFY(live.settled());
+        QVERIFY(live.waitPolls(1));
+        QTest::qWait(20);
+        for (const QString& line : said)
+            QVERIFY2(!line.startsWith("Last successful poll") || line.endsWith("|values"),
+                     qPrintable(said.join("; ")));
     }
 
     void recordsEveryPoll() {
@@ -485,6 +578,7 @@ private slots:
         QCOMPARE(fileMode(csv + ".csv"), 0600u); // the record holds the module's traffic
         QCOMPARE(live.boxes.questions().size(), 1);
         QCOMPARE(live.boxes.questions().first().kind, messages::Kind::SaveFile);
+        QCOMPARE(live.boxes.questions().first().text, QDir::currentPath()); // opens in the working folder
         QCOMPARE(record->text(), QStringLiteral("Stop recording"));
         QVERIFY(live.waitPolls(3));
         live.window->close();

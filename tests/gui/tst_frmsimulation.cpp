@@ -84,6 +84,8 @@ private slots:
     void slotsInTwoColumnPairs();
     void sendSMS_data();
     void sendSMS();
+    void sendSMSNeedsAChoice_data();
+    void sendSMSNeedsAChoice();
     void freedSlotShowsTheStore();
     void receivedText_data();
     void receivedText();
@@ -91,6 +93,8 @@ private slots:
     void boxDetails();
     void newSMS_data();
     void newSMS();
+    void newSMSCharacters_data();
+    void newSMSCharacters();
     void composedListDelete_data();
     void composedListDelete();
     void statusFallsBack();
@@ -210,6 +214,40 @@ void tst_frmsimulation::sendSMS() {
     QCOMPARE(composedTexts(window), QStringList{"new|+420777123456"});
 }
 
+// "Send SMS" without a chosen row says what to do, and touches nothing.
+void tst_frmsimulation::sendSMSNeedsAChoice_data() {
+    QTest::addColumn<int>("composed");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("nothing composed") << 0 << "Compose one with \"New SMS\" first.";
+    QTest::newRow("no row chosen") << 2 << "click its row in \"SMS message composition\"";
+}
+
+void tst_frmsimulation::sendSMSNeedsAChoice() {
+    QFETCH(int, composed);
+    QFETCH(QString, said);
+    frmSimulation window;
+    window.show();
+    for (int i = 0; i < composed; ++i)
+        window.addMessageToList(QStringLiteral("m%1").arg(i), "+420600000000");
+    ::composed(window)->clearSelection();
+    BoxRecorder boxes;
+    QTest::mouseClick(child<QPushButton>(&window, "btnSendSMS"), Qt::LeftButton);
+    QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(boxes.boxes[0].title, QStringLiteral("Send SMS"));
+    QVERIFY2(boxes.boxes[0].text.contains(said), qPrintable(boxes.boxes[0].text));
+    QCOMPARE(slotTexts(window), QStringList(10, QString()));
+
+    // Once a row is chosen it goes to the SIM, and the status says where.
+    if (composed > 0) {
+        ::composed(window)->setCurrentItem(::composed(window)->topLevelItem(1));
+        QTest::mouseClick(child<QPushButton>(&window, "btnSendSMS"), Qt::LeftButton);
+        QCOMPARE(boxes.boxes.size(), 1);
+        QCOMPARE(window.slotText(0), QStringLiteral("m1"));
+        QCOMPARE(child<QTextEdit>(&window, "teComm")->toPlainText(),
+                 QStringLiteral("Message from +420600000000 put on the SIM card in slot 0."));
+    }
+}
+
 // The module frees a slot in the store at once; the window learns of it later. A message the user
 // put there in between must stay on show.
 void tst_frmsimulation::freedSlotShowsTheStore() {
@@ -249,6 +287,8 @@ void tst_frmsimulation::receivedText() {
     DisplayMessage* box = window.displayMessages().first();
     QCOMPARE(box->toPlainText(), shown);
     QCOMPARE(box->phone, QStringLiteral("+420603111222"));
+    // The card says where the module sent it.
+    QCOMPARE(box->parentWidget()->findChild<QLabel*>("lblTo")->text(), QStringLiteral("To +420603111222"));
     QCOMPARE(box->size(), QSize(130, 180));
     QVERIFY(box->isReadOnly());
     QVERIFY(qAbs(box->getDateTime().secsTo(QDateTime::currentDateTime())) < 60);
@@ -363,6 +403,83 @@ void tst_frmsimulation::newSMS() {
     if (!refusal.isEmpty())
         QVERIFY2(boxes.boxTexts().first().contains(refusal), qPrintable(boxes.boxTexts().first()));
     QCOMPARE(composedTexts(window), list);
+}
+
+// What one SMS holds is counted in characters of its alphabet; a text outside the GSM alphabet is
+// asked about first, one longer than an SMS holds is refused, and the dialog stays open for both.
+void tst_frmsimulation::newSMSCharacters_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("ucs2Answer"); // to the question about UCS2; NoButton: no question expected
+    QTest::addColumn<QString>("count");  // the counter under the text
+    QTest::addColumn<QString>("error");  // part of the refusal; "" for none
+    QTest::addColumn<bool>("added");
+
+    const auto Yes = int(QMessageBox::Yes), No = int(QMessageBox::No), None = int(QMessageBox::NoButton);
+    QTest::newRow("GSM text") << "OUT1 ON" << None << "7 of 160 characters (GSM 7-bit)"
+                              << "" << true;
+    QTest::newRow("160 in GSM") << QString(160, 'a') << None << "160 of 160 characters (GSM 7-bit)"
+                                << "" << true;
+    QTest::newRow("200 in GSM refused")
+        << QString(200, 'a') << None << "200 characters (GSM 7-bit): more than one SMS holds (160)"
+        << "The text has 200 characters, but one SMS holds 160" << false;
+    QTest::newRow("euro counts two") << QString(80, QChar(0x20AC)) << None
+                                     << "160 of 160 characters (GSM 7-bit)"
+                                     << "" << true;
+    QTest::newRow("81 euros refused")
+        << QString(81, QChar(0x20AC)) << None << "162 characters (GSM 7-bit): more than one SMS holds (160)"
+        << "The text has 162 characters" << false;
+    const QString czech = QString::fromUtf8("Zapni čerpadlo – vůz");
+    const QString ucs2 = "20 of 70 characters (UCS2: characters outside the GSM alphabet)";
+    QTest::newRow("outside GSM, UCS2 agreed") << czech << Yes << ucs2 << "" << true;
+    QTest::newRow("outside GSM, declined") << czech << No << ucs2 << "" << false;
+    QTest::newRow("71 in UCS2 refused")
+        << QString(71, QChar(0x0159)) << Yes
+        << "71 characters (UCS2: characters outside the GSM alphabet): more than "
+           "one SMS holds (70)"
+        << "one SMS holds 70 (UCS2)" << false;
+}
+
+void tst_frmsimulation::newSMSCharacters() {
+    QFETCH(QString, text);
+    QFETCH(int, ucs2Answer);
+    QFETCH(QString, count);
+    QFETCH(QString, error);
+    QFETCH(bool, added);
+    frmSimulation window;
+    window.show();
+    BoxRecorder boxes;
+    if (ucs2Answer != int(QMessageBox::NoButton))
+        boxes.answer(QMessageBox::StandardButton(ucs2Answer));
+
+    QString counted;
+    bool stayedOpen = false;
+    ShownWindows dialogs("frmNewSMS", [&](QWidget* w) {
+        child<QLineEdit>(w, "leText")->setText(text); // keyClicks cannot type these characters
+        counted = child<QLabel>(w, "lblCount")->text();
+        QTest::mouseClick(child<QPushButton>(w, "buttonOk"), Qt::LeftButton);
+        stayedOpen = w->isVisible();
+        if (stayedOpen)
+            QTest::mouseClick(child<QPushButton>(w, "buttonCancel"), Qt::LeftButton);
+    });
+    QTest::mouseClick(child<QPushButton>(&window, "btnNewSMS"), Qt::LeftButton);
+
+    QCOMPARE(counted, count);
+    QStringList titles;
+    for (const messages::Box& box : boxes.boxes)
+        titles << box.title;
+    QStringList expectedTitles;
+    if (ucs2Answer != int(QMessageBox::NoButton))
+        expectedTitles << "Characters outside the GSM alphabet";
+    if (!error.isEmpty())
+        expectedTitles << "Error";
+    QCOMPARE(titles, expectedTitles);
+    if (ucs2Answer != int(QMessageBox::NoButton))
+        QVERIFY2(boxes.boxes[0].text.contains(QString::fromUtf8("č – ů")) || !text.startsWith('Z'),
+                 qPrintable(boxes.boxes[0].text));
+    if (!error.isEmpty())
+        QVERIFY2(boxes.boxes.last().text.contains(error), qPrintable(boxes.boxes.last().text));
+    QCOMPARE(stayedOpen, !added);
+    QCOMPARE(composedTexts(window), added ? QStringList{text + "|+420123456789"} : QStringList{});
 }
 
 void tst_frmsimulation::composedListDelete_data() {

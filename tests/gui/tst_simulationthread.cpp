@@ -9,14 +9,20 @@
 #include "simulation/frmSimulation.h"
 #include "simulation/simulateThread.h"
 #include "simulationFixture.h"
+#include "translation.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTest>
 #include <QTextEdit>
+#include <QTranslator>
+#include <QTreeWidget>
 
 #include <atomic>
 #include <fcntl.h>
@@ -83,6 +89,7 @@ private slots:
     void lostLineIsShown();
     void mainWindowRunsTheWorker();
     void listingAndDeletingAgainstTheWindow();
+    void screenshots();
 
 private:
     std::unique_ptr<Workspace> workspace;
@@ -103,20 +110,45 @@ void tst_simulationthread::conversation_data() {
     QTest::addColumn<QByteArray>("reply");         // everything the module gets back, echo included
     QTest::addColumn<QString>("status");           // in the window's communication box afterwards
     QTest::addColumn<QStringList>("boxes");        // received-message boxes: phone|text
+    QTest::addColumn<QStringList>("cards");        // what their cards say above|under the text
 
     QTest::newRow("AT") << QList<QByteArray>{"AT\r"} << QByteArray("AT\r\r\nOK\r\n")
-                        << "Communication in progress." << QStringList{};
+                        << "Communication in progress." << QStringList{} << QStringList{};
     QTest::newRow("command split over two reads")
-        << QList<QByteArray>{"at+c", "sq\r"} << QByteArray("at+csq\r\r\n+CSQ: 25, 99\r\n\r\nOK\r\n") << QString()
-        << QStringList{};
+        << QList<QByteArray>{"at+c", "sq\r"} << QByteArray("at+csq\r\r\n+CSQ: 25, 99\r\n\r\nOK\r\n")
+        << QString() << QStringList{} << QStringList{};
     QTest::newRow("SMS from the module")
         << QList<QByteArray>{"AT+CMGS=\"+420603111222\"\r", "Alarm\r\nDI1\x1a"}
         << QByteArray("AT+CMGS=\"+420603111222\"\r\r\n>Alarm\r\nDI1\x1a\r\n+CMGS: 0\r\n\r\nOK\r\n")
-        << "Message received." << QStringList{"+420603111222|Alarm\nDI1"};
+        << "Message received." << QStringList{"+420603111222|Alarm\nDI1"} << QStringList{"To +420603111222|"};
     QTest::newRow("SMS body in pieces")
         << QList<QByteArray>{"AT+CMGS=+420600\r", "Door ", "open\x1a"}
         << QByteArray("AT+CMGS=+420600\r\r\n>Door open\x1a\r\n+CMGS: 0\r\n\r\nOK\r\n") << "Message received."
-        << QStringList{"+420600|Door open"};
+        << QStringList{"+420600|Door open"} << QStringList{"To +420600|"};
+    // The module writes its texts in its code page (CP437), one byte a character.
+    QTest::newRow("SMS in the module's code page")
+        << QList<QByteArray>{"AT+CMGS=\"+420603111222\"\r", "Kotelna: 91 \xF8"
+                                                            "C, vstup \xA3\x1a"}
+        << QByteArray("AT+CMGS=\"+420603111222\"\r\r\n>Kotelna: 91 \xF8"
+                      "C, vstup \xA3\x1a\r\n+CMGS: 0\r\n\r\nOK\r\n")
+        << "Message received." << QStringList{QString::fromUtf8("+420603111222|Kotelna: 91 °C, vstup ú")}
+        << QStringList{"To +420603111222|"};
+    QTest::newRow("SMS with a byte the code page lacks")
+        << QList<QByteArray>{"AT+CMGS=\"602\"\r", "DI1\x07 on\x1a"}
+        << QByteArray("AT+CMGS=\"602\"\r\r\n>DI1\x07 on\x1a\r\n+CMGS: 0\r\n\r\nOK\r\n") << "Message received."
+        << QStringList{"602|DI1<07> on"}
+        << QStringList{"To 602|1 byte(s) outside the module's character set (CP437), shown as <hex>."};
+    // 160 accented letters are 160 characters of an SMS, not 320 bytes of UTF-8.
+    QTest::newRow("SMS of 160 accented letters")
+        << QList<QByteArray>{"AT+CMGS=\"602\"\r", QByteArray(160, '\x82') + "\x1a"}
+        << QByteArray("AT+CMGS=\"602\"\r\r\n>" + QByteArray(160, '\x82') + "\x1a\r\n+CMGS: 0\r\n\r\nOK\r\n")
+        << "Message received." << QStringList{"602|" + QString(160, QChar(0xE9))} << QStringList{"To 602|"};
+    QTest::newRow("SMS of 230 characters refused")
+        << QList<QByteArray>{"AT+CMGS=\"+420603111222\"\r", QByteArray(230, 'x') + "\x1a"}
+        << QByteArray("AT+CMGS=\"+420603111222\"\r\r\n>" + QByteArray(230, 'x') +
+                      "\x1a\r\n+CMS ERROR: 305\r\n")
+        << "Message longer than 160 characters refused." << QStringList{"+420603111222|" + QString(230, 'x')}
+        << QStringList{"Refused, to +420603111222|Message of 230 characters refused (+CMS ERROR: 305)"};
 }
 
 void tst_simulationthread::conversation() {
@@ -124,6 +156,7 @@ void tst_simulationthread::conversation() {
     QFETCH(QByteArray, reply);
     QFETCH(QString, status);
     QFETCH(QStringList, boxes);
+    QFETCH(QStringList, cards);
     Simulation sim;
     QVERIFY2(sim.start(), qPrintable(sim.failure));
     sim.module.take();
@@ -139,6 +172,13 @@ void tst_simulationthread::conversation() {
     for (DisplayMessage* box : sim.window.displayMessages())
         shown << box->phone + "|" + box->toPlainText();
     QCOMPARE(shown, boxes);
+    QStringList said;
+    for (DisplayMessage* box : sim.window.displayMessages()) {
+        auto* note = box->parentWidget()->findChild<QLabel*>("lblNote");
+        said << box->parentWidget()->findChild<QLabel*>("lblTo")->text() + "|" +
+                    (note ? note->text() : QString());
+    }
+    QCOMPARE(said, cards);
 }
 
 void tst_simulationthread::simSlotsOverTheLine() {
@@ -364,6 +404,52 @@ void tst_simulationthread::listingAndDeletingAgainstTheWindow() {
         const QString shown = sim.window.findChild<QLineEdit*>(QStringLiteral("leSlot%1").arg(i))->text();
         QCOMPARE(shown, sim.window.slotEmpty(i) ? QString() : sim.window.slotText(i));
     }
+}
+
+// Pictures of the window as the module sends in its code page, a byte it lacks and a message too
+// long, and of New SMS with a Czech text: SIM_SHOTS names the folder, SIM_SHOTS_CZECH=1 takes
+// them in Czech (run under Xvfb with the xcb platform).
+void tst_simulationthread::screenshots() {
+    const QString folder = qEnvironmentVariable("SIM_SHOTS");
+    if (folder.isEmpty())
+        QSKIP("SIM_SHOTS is not set");
+    const bool czech = qEnvironmentVariableIntValue("SIM_SHOTS_CZECH") == 1;
+    QTranslator translator;
+    if (czech && loadTranslation(translator, QLocale(QLocale::Czech, QLocale::CzechRepublic)))
+        QCoreApplication::installTranslator(&translator);
+    const QString suffix = czech ? "-cs.png" : ".png";
+    const auto shoot = [&](const QString& name) {
+        QTest::qWait(400);
+        QProcess::execute("import", {"-window", "root", folder + "/" + name + suffix});
+    };
+    Simulation sim;
+    QVERIFY2(sim.start(), qPrintable(sim.failure));
+    sim.window.move(0, 0);
+    sim.window.show();
+    sim.module.take();
+    sim.module.exchange("ATE0\r", Ok);
+    sim.module.exchange("AT+CMGS=\"+420603111222\"\r", ">");
+    QVERIFY(sim.module.waitFor(Ok, 5000, true) || true);
+    sim.module.exchange("Kotelna: 91 \xF8"
+                        "C, vstup \xA3 zapnut\x1a",
+                        Ok);
+    sim.module.exchange("AT+CMGS=\"602\"\r", ">");
+    sim.module.exchange("DI1\x07 on\x1a", Ok);
+    sim.module.exchange("AT+CMGS=\"+420777000111\"\r", ">");
+    sim.module.exchange(QByteArray(230, 'x') + "\x1a", "305\r\n");
+    sim.window.addMessageToList(QString::fromUtf8("Zapni čerpadlo"), "+420777000111");
+    QTRY_COMPARE(sim.window.displayMessages().size(), 3);
+    shoot("simulation-cards");
+
+    ShownWindows dialogs("frmNewSMS", [&](QWidget* w) {
+        w->move(100, 200);
+        w->findChild<QLineEdit*>("leText")->setText(
+            QString::fromUtf8("Teplota v kotelně přes 90 °C – zkontrolujte čerpadlo"));
+        shoot("simulation-new-sms");
+    });
+    sim.window.findChild<QPushButton*>("btnNewSMS")->click();
+    if (czech)
+        QCoreApplication::removeTranslator(&translator);
 }
 
 QTEST_MAIN(tst_simulationthread)

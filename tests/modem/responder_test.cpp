@@ -54,6 +54,17 @@ ModemNotice received(const char* phone, const char* text) {
 ModemNotice freed(int slot) {
     return {Kind::SlotFreed, {}, {}, slot};
 }
+ModemNotice receivedUndecodable(const char* phone, const char* text, int undecodable) {
+    ModemNotice n{Kind::MessageReceived, phone, text, -1};
+    n.undecodable = undecodable;
+    return n;
+}
+ModemNotice refused(const char* phone, const std::string& text, int characters) {
+    ModemNotice n{Kind::MessageRefused, phone, text, -1};
+    n.characters = characters;
+    n.error = "+CMS ERROR: 305";
+    return n;
+}
 
 void PrintTo(const Case& c, std::ostream* os) {
     *os << c.name;
@@ -65,8 +76,8 @@ std::string describe(const std::vector<ModemNotice>& notices) {
     std::string s;
     for (const auto& n : notices)
         s += std::to_string(static_cast<int>(n.kind)) + "[" + n.phone + "|" + n.text + "|" +
-             std::to_string(n.slot) + "|" +
-             (n.kind == Kind::StatusText ? modem::statusText(n.status) : "") + "] ";
+             std::to_string(n.slot) + "|" + (n.kind == Kind::StatusText ? modem::statusText(n.status) : "") +
+             "|" + std::to_string(n.characters) + "|" + std::to_string(n.undecodable) + "|" + n.error + "] ";
     return s;
 }
 
@@ -115,10 +126,36 @@ const std::vector<Case> defaultCases = {
     // A longer body is refused once, at its Ctrl-Z; nothing of it is read as a command.
     {"send_body_of_161_refused", false, {}, "ATE0\rAT+CMGS=1\r" + std::string(161, 'x') + "\x1A" + "AT\r",
      "ATE0\r\r\nOK\r\n\r\n>\r\n+CMS ERROR: 305\r\n\r\nOK\r\n",
-     {progress, statusNotice("Message longer than 160 characters refused."), progress}},
+     {progress, refused("1", std::string(161, 'x'), 161), statusNotice("Message longer than 160 characters refused."), progress}},
+    // What is past the kept part is still counted.
     {"send_body_past_the_bound_refused", false, {}, "ATE0\rAT+CMGS=1\r" + std::string(2000, 'x') + "\x1A" + "AT\r",
      "ATE0\r\r\nOK\r\n\r\n>\r\n+CMS ERROR: 305\r\n\r\nOK\r\n",
-     {progress, statusNotice("Message longer than 160 characters refused."), progress}},
+     {progress, refused("1", std::string(512, 'x'), 2000), statusNotice("Message longer than 160 characters refused."), progress}},
+    // The module writes its texts in its own code page (CP437), one byte a character.
+    {"send_module_code_page", false, {}, "ATE0\rAT+CMGS=\"602\"\rKotelna: 91 \xF8" "C, vstup \xA3\x1A",
+     "ATE0\r\r\nOK\r\n\r\n>\r\n+CMGS: 0\r\n\r\nOK\r\n",
+     {progress, received("602", "Kotelna: 91 °C, vstup ú"), statusNotice("Message received.")}},
+    {"send_control_byte_shown_as_such", false, {}, "ATE0\rAT+CMGS=\"602\"\ra\x01" "b\x1B\r\n\x1A",
+     "ATE0\r\r\nOK\r\n\r\n>\r\n+CMGS: 0\r\n\r\nOK\r\n",
+     {progress, receivedUndecodable("602", "a<01>b<1B>\r\n", 2), statusNotice("Message received.")}},
+    // 160 characters of the code page are 160 SMS characters, not the 320 bytes of their UTF-8.
+    {"send_160_accented_accepted", false, {}, "ATE0\rAT+CMGS=1\r" + std::string(160, '\x82') + "\x1A",
+     "ATE0\r\r\nOK\r\n\r\n>\r\n+CMGS: 0\r\n\r\nOK\r\n",
+     {progress, received("1", [] { std::string s; for (int i = 0; i < 160; ++i) s += "é"; return s; }().c_str()),
+      statusNotice("Message received.")}},
+    // A character of the GSM extension table takes two of the 160.
+    {"send_80_brackets_accepted", false, {}, "ATE0\rAT+CMGS=1\r" + std::string(80, '[') + "\x1A",
+     "ATE0\r\r\nOK\r\n\r\n>\r\n+CMGS: 0\r\n\r\nOK\r\n",
+     {progress, received("1", std::string(80, '[').c_str()), statusNotice("Message received.")}},
+    {"send_81_brackets_refused", false, {}, "ATE0\rAT+CMGS=1\r" + std::string(81, '[') + "\x1A",
+     "ATE0\r\r\nOK\r\n\r\n>\r\n+CMS ERROR: 305\r\n",
+     {progress, refused("1", std::string(81, '['), 162), statusNotice("Message longer than 160 characters refused.")}},
+    // What the user puts on the SIM reaches the module in its code page, or as UCS2 hex when the
+    // text left the GSM alphabet.
+    {"list_in_module_code_page", false, {{0, "602", "vstup é Ä Δ"}, {1, "603", "Žár"}}, "ATE0\rAT+CMGL\r",
+     "ATE0\r\r\nOK\r\n\r\n+CMGL: 0,\"REC UNREAD\",\"602\",\r\nvstup \x82 \x8E ?"
+     "\r\n+CMGL: 1,\"REC UNREAD\",\"603\",\r\n017D00E10072\r\nOK\r\n",
+     {progress}},
     {"two_commands_in_one_read", false, {}, "AT\rAT+CSQ\r", "AT\r\r\nOK\r\nAT+CSQ\r\r\n+CSQ: 25, 99\r\n\r\nOK\r\n",
      {progress}},
     {"prefix_removed_everywhere", false, {}, "AT+CSQAT\r", "AT+CSQAT\r\r\n+CSQ: 25, 99\r\n\r\nOK\r\n", {}},

@@ -210,13 +210,13 @@ TEST(RunoModem, noticesAsJsonLines) {
     client.readUntil("\r\nOK\r\n");
     client.write("ATE0\rAT+CMGS=\"+420602\"\r");
     EXPECT_EQ(client.readUntil(">"), "ATE0\r\r\nOK\r\n\r\n>");
-    client.write("say \"hi\" \\ \x01\nžluť\x1A");
+    client.write("say \"hi\" \\ \x01\n\x82\x81\x1A"); // "éü" in the module's code page
     EXPECT_EQ(client.readUntil("OK\r\n"), "\r\n+CMGS: 0\r\n\r\nOK\r\n");
     client.write("AT+CMGD=0\r");
     EXPECT_EQ(client.readUntil("OK\r\n"), "\r\nOK\r\n");
     for (const char* expected : {
              R"({"event":"status","text":"Communication in progress."})",
-             R"({"event":"sms","phone":"+420602","text":"say \"hi\" \\ \u0001\nžluť"})",
+             R"({"event":"sms","phone":"+420602","text":"say \"hi\" \\ <01>\néü","undecodable":1})",
              R"({"event":"status","text":"Message received."})",
              R"({"event":"deleted","slot":0})",
              R"({"event":"status","text":"Message deleted."})",
@@ -236,10 +236,12 @@ TEST(RunoModem, simLinesOnStandardInput) {
     LineClient client(device);
     client.readUntil("\r\nOK\r\n");
     client.write("ATE0\rAT+CMGL\r");
-    EXPECT_EQ(client.readUntil("Žluť\r\nOK\r\n"), "ATE0\r\r\nOK\r\n"
-                                                  "\r\n+CMGL: 0,\"REC UNREAD\",\"1\",\r\na"
-                                                  "\r\n+CMGL: 1,\"REC UNREAD\",\"+420777\",\r\nHello there"
-                                                  "\r\n+CMGL: 2,\"REC UNREAD\",\"602\",\r\nŽluť\r\nOK\r\n");
+    // "Žluť" leaves the GSM alphabet: the module gets it as a modem lists UCS2 in text mode.
+    EXPECT_EQ(client.readUntil("0165\r\nOK\r\n"),
+              "ATE0\r\r\nOK\r\n"
+              "\r\n+CMGL: 0,\"REC UNREAD\",\"1\",\r\na"
+              "\r\n+CMGL: 1,\"REC UNREAD\",\"+420777\",\r\nHello there"
+              "\r\n+CMGL: 2,\"REC UNREAD\",\"602\",\r\n017D006C00750165\r\nOK\r\n");
     EXPECT_EQ(modem.stop(SIGTERM), 0);
     EXPECT_EQ(modem.errors(), "runo-modem: expected \"sim PHONE TEXT\" on standard input, got \"sim\"\n"
                               "runo-modem: expected \"sim PHONE TEXT\" on standard input, got \"hello\"\n");

@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -229,10 +230,22 @@ void tst_frmcompare::applyTwoOfThreeToModule() {
 
     boxes->answer(QMessageBox::Yes);
     QSignalSpy applied(window, &frmCompare::applied);
+    QSignalSpy comparedAgain(window, &frmCompare::compared);
     QVERIFY(window->applyToModule());
     QVERIFY(applied.wait(WaitMs));
     const WriteOutcome outcome = applied.first().first().value<WriteOutcome>();
     QCOMPARE(int(outcome.kind), int(WriteOutcome::Kind::Verified));
+    // The module is read again: the applied rows are the same now, and the result stays in view.
+    QTRY_COMPARE_WITH_TIMEOUT(comparedAgain.size(), 1, WaitMs);
+    QVERIFY(comparedAgain.first().first().toBool());
+    QCOMPARE(window->row("di_lock_const_0")->text(frmCompare::StatusColumn), QStringLiteral("same"));
+    QCOMPARE(window->row("di_text_0_0")->text(frmCompare::StatusColumn), QStringLiteral("same"));
+    QCOMPARE(window->row("di_lock_const_0")->text(frmCompare::LeftColumn), QStringLiteral("7"));
+    const QString said = window->findChild<QLabel*>("compareStatus")->text();
+    QVERIFY2(said.startsWith("The chosen settings were written and verified.") &&
+                 said.contains("Compared again with the module: "),
+             qPrintable(said));
+    QVERIFY(window->frameGeometry().width() <= 1024);
     QCOMPARE(boxes->boxTexts().size(), 1); // the question only
     QVERIFY(boxes->boxTexts().first().contains("2 ticked setting"));
 

@@ -64,6 +64,8 @@ private slots:
     void init();
     void cleanup();
     void formSheet_data();
+    void exportFolderAndFilter_data();
+    void exportFolderAndFilter();
     void formSheet();
     void compareSheet();
     void formSheetOfModule();
@@ -169,6 +171,56 @@ void tst_sheet::formSheet() {
         QVERIFY(html.contains("Pump &lt;1&gt; &amp; &lt;2&gt;"));
         QVERIFY(!html.contains(Escaped));
     }
+}
+
+// The export opens in the working folder, and a name that does not say its format gets the
+// format of the filter the user chose.
+void tst_sheet::exportFolderAndFilter_data() {
+    QTest::addColumn<QString>("from");    // "form": File > Export sheet; "compare": the compare window
+    QTest::addColumn<QString>("name");    // typed in the dialog
+    QTest::addColumn<QString>("filter");  // chosen in the dialog
+    QTest::addColumn<QString>("written"); // the file made
+    QTest::addColumn<bool>("html");
+
+    const QString pdf = "PDF documents (*.pdf)", html = "HTML pages (*.html *.htm)";
+    QTest::newRow("HTML filter, no extension") << "form"
+                                               << "sheet" << html << "sheet.html" << true;
+    QTest::newRow("PDF filter, no extension") << "form"
+                                              << "sheet" << pdf << "sheet.pdf" << false;
+    QTest::newRow("HTML filter, other suffix") << "form"
+                                               << "sheet.2.2" << html << "sheet.2.2.html" << true;
+    QTest::newRow("name says HTML, PDF filter") << "form"
+                                                << "sheet.htm" << pdf << "sheet.htm" << true;
+    QTest::newRow("compare, HTML filter") << "compare"
+                                          << "differences" << html << "differences.html" << true;
+}
+
+void tst_sheet::exportFolderAndFilter() {
+    QFETCH(QString, from);
+    QFETCH(QString, name);
+    QFETCH(QString, filter);
+    QFETCH(QString, written);
+    QFETCH(bool, html);
+    QVERIFY(readImage("pump.txt"));
+    boxes->answerFile(work->path(name), filter);
+    if (from == "form") {
+        editor->findChild<QAction*>("fileExportSheetAction")->trigger();
+    } else {
+        editor->findChild<QAction*>("fileCompareAction")->trigger();
+        auto* window = editor->findChild<frmCompare*>();
+        QVERIFY(window);
+        window->setSource(frmCompare::Left, frmCompare::SourceKind::File, work->path("pump.txt"));
+        window->setSource(frmCompare::Right, frmCompare::SourceKind::File, work->path("changed.txt"));
+        QSignalSpy done(window, &frmCompare::compared);
+        QVERIFY(window->compare() && done.wait(WaitMs) && done.first().first().toBool());
+        window->findChild<QPushButton*>("exportSheet")->click();
+    }
+    QCOMPARE(boxes->boxTexts(), QStringList());
+    QCOMPARE(boxes->questions().size(), 1);
+    QCOMPARE(QFileInfo(boxes->questions().first().text).absolutePath(), QDir::current().absolutePath());
+    QVERIFY2(QFileInfo::exists(work->path(written)), qPrintable(written));
+    QCOMPARE(fileBytes(work->path(written)).startsWith("<!DOCTYPE html>"), html);
+    QCOMPARE(fileBytes(work->path(written)).startsWith("%PDF"), !html);
 }
 
 void tst_sheet::compareSheet() {

@@ -11,6 +11,7 @@
 #include "runoServis.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -98,6 +99,8 @@ private slots:
     void quietClose();
     void fileOfAnotherVersion();
     void closingDuringAWrite();
+    void oneResultWhenStopped_data();
+    void oneResultWhenStopped();
     void workingFilesGoOnClose();
     void fileReadThenTest();
 
@@ -249,7 +252,10 @@ void tst_moduleops::shortPassword() {
     QCOMPARE(boxes->boxes.size(), 1);
     QCOMPARE(boxes->boxes[0].kind, messages::Kind::Information);
     QCOMPARE(boxes->boxes[0].title, QStringLiteral("Password needed"));
-    QCOMPARE(boxes->boxes[0].text, QStringLiteral("Please select the password (3 characters at least)."));
+    // The form has several passwords: the box names the one it means, and its tab.
+    QCOMPARE(boxes->boxes[0].text,
+             QStringLiteral("Please select the password (3 characters at least). It is the "
+                            "field \"SIM card and module, Password\" on the General tab."));
     QCOMPARE(work->readFile(".buffer.qim"), QByteArray("earlier image"));
     QVERIFY(!QFileInfo::exists("backups"));
     QCOMPARE(fileBytes(benchImage), example);
@@ -534,8 +540,8 @@ void tst_moduleops::fileOfAnotherVersion() {
     QVERIFY(!QDir("backups").exists());
 }
 
-// Escape while the module is written: the editor asks, stays until the write and its check have
-// ended, then closes and shows their result.
+// Escape while the module is written: no box while the module is busy; the editor says it will
+// close, stays until the write and its check have ended, then closes and shows their one result.
 void tst_moduleops::closingDuringAWrite() {
     QVERIFY(openEditor("serial", example, {"--byte-delay", "1"}));
     QVERIFY(readModule());
@@ -546,21 +552,111 @@ void tst_moduleops::closingDuringAWrite() {
         if (step != ModuleSession::Step::Writing)
             return;
         QTimer::singleShot(50, editor.get(), [&] {
-            boxes->answer(QMessageBox::Ok);
             QTest::keyClick(editor.get(), Qt::Key_Escape);
-            stayed = editor->isVisible();
+            stayed = editor->isVisible() && boxes->texts().isEmpty();
         });
     });
     editor->WriteEEPROM_runo();
     QTRY_VERIFY_WITH_TIMEOUT(!editor->isVisible(), WaitMs);
     QVERIFY(stayed);
-    QCOMPARE(boxes->texts().size(), 2);
-    QCOMPARE(boxes->texts()[0], QStringLiteral("The module is still being read or written. The editor closes when "
-                                               "that has finished and shows its result."));
-    QVERIFY2(boxes->texts()[1].startsWith("The configuration was written and verified."),
-             qPrintable(boxes->texts()[1]));
+    QCOMPARE(
+        editor->findChild<QLabel*>("lblStatus")->text(),
+        QStringLiteral("The editor closes when the module operation has ended and its result is shown."));
+    QCOMPARE(boxes->texts().size(), 1);
+    QVERIFY2(boxes->texts()[0].startsWith("The configuration was written and verified."),
+             qPrintable(boxes->texts()[0]));
     const QList<configtext::Section> written = decodeImage(fileBytes(benchImage));
     QCOMPARE(configtext::find(written, "phone0")->values, QStringList{"+420777000111"});
+}
+
+// A read or write that stops short ends in one box, shown once the operation has ended, that
+// says where it stopped, why, and what the module holds; the status box ends with the same words.
+void tst_moduleops::oneResultWhenStopped_data() {
+    QTest::addColumn<QString>("transport");
+    QTest::addColumn<QStringList>("benchArguments");
+    QTest::addColumn<QString>("operation");  // "read" or "write"
+    QTest::addColumn<int>("killInStep");     // the bench is killed once this step has moved bytes; -1: never
+    QTest::addColumn<QString>("startsWith"); // of the one result
+    QTest::addColumn<QStringList>("says");   // also in it
+    QTest::addColumn<bool>("asksWriteBack"); // the result asks to write the backup back
+    QTest::addColumn<bool>("closes");        // the editor closes after it (the connection is gone)
+
+    using Step = ModuleSession::Step;
+    const QStringList partial{"may now hold a partial image", "Error writing EEPROM.",
+                              "Its previous configuration is kept in backups/"};
+    QTest::newRow("block 3 refused, serial")
+        << "serial" << QStringList{"--no-ack-block", "3"} << "write" << -1
+        << "Writing the module stopped at block 3 of " << partial << false << false;
+    QTest::newRow("block 3 refused, TCP")
+        << "tcp" << QStringList{"--no-ack-block", "3"} << "write" << -1
+        << "Writing the module stopped at block 3 of 5 (byte 256 of 640)" << partial << true << false;
+    QTest::newRow("module off during a read")
+        << "tcp" << QStringList{"--byte-delay", "4"} << "read" << int(Step::Reading)
+        << "Reading the module stopped at byte "
+        << QStringList{"Connection finished.", "The form is unchanged, and so is the module."} << false
+        << true;
+    QTest::newRow("module off during the backup read")
+        << "tcp" << QStringList{"--byte-delay", "4"} << "write" << int(Step::BackingUp)
+        << "Nothing was written: reading the module's current configuration for its backup stopped at byte "
+        << QStringList{"Connection finished.", "The module still holds its previous configuration."} << false
+        << true;
+}
+
+void tst_moduleops::oneResultWhenStopped() {
+    QFETCH(QString, transport);
+    QFETCH(QStringList, benchArguments);
+    QFETCH(QString, operation);
+    QFETCH(int, killInStep);
+    QFETCH(QString, startsWith);
+    QFETCH(QStringList, says);
+    QFETCH(bool, asksWriteBack);
+    QFETCH(bool, closes);
+    QVERIFY(openEditor(transport, example, benchArguments));
+    const bool write = operation == "write";
+    if (write) {
+        QVERIFY(readModule());
+        field("phone0")->setText("+420777000111");
+    } else {
+        QVERIFY(settled());
+    }
+
+    ModuleSession& session = editor->moduleSession();
+    int boxesWhileRunning = 0;
+    bool killed = false;
+    connect(&session, &ModuleSession::transferProgress, editor.get(), [&](qint64 done, qint64) {
+        boxesWhileRunning = std::max(boxesWhileRunning, int(boxes->boxes.size()));
+        if (!killed && killInStep >= 0 && int(session.step()) == killInStep && done > 0) {
+            killed = true;
+            bench->bench.stop();
+        }
+    });
+    if (closes && write) {
+        boxes->answer(QMessageBox::Ok);      // the result
+        boxes->answer(QMessageBox::Discard); // the changes, asked about once the result was shown
+    }
+    if (write)
+        editor->WriteEEPROM_runo();
+    else
+        editor->ReadEEPROM_runo();
+    QTRY_VERIFY_WITH_TIMEOUT(!boxes->boxes.isEmpty() && session.isIdle(), WaitMs);
+    QTest::qWait(100);
+    QCOMPARE(boxesWhileRunning, 0);
+    QVERIFY(killed == (killInStep >= 0));
+    const messages::Box result = boxes->boxes.first();
+    QVERIFY2(result.text.startsWith(startsWith), qPrintable(result.text));
+    for (const QString& part : says)
+        QVERIFY2(result.text.contains(part), qPrintable(part + "\n--- not in ---\n" + result.text));
+    QCOMPARE(result.kind, asksWriteBack ? messages::Kind::Question : messages::Kind::Critical);
+    QCOMPARE(shown(), result.text.section("\n\n", 0, 0));
+    if (closes) {
+        QTRY_VERIFY_WITH_TIMEOUT(!editor->isVisible(), WaitMs);
+        QCOMPARE(boxes->boxes.size(), write ? 2 : 1);
+        if (write)
+            QCOMPARE(boxes->boxes[1].title, QStringLiteral("Unsaved changes"));
+    } else {
+        QVERIFY(editor->isVisible());
+        QCOMPARE(boxes->boxes.size(), 1);
+    }
 }
 
 // The working files hold the module's passwords: owner-only while they exist, gone when the
