@@ -947,6 +947,14 @@ Zapsat vybraná nastavení bez zálohy?</translation>
         <source>&amp;Export sheet…</source>
         <translation>&amp;Exportovat list…</translation>
     </message>
+    <message>
+        <source>Left file</source>
+        <translation>Soubor vlevo</translation>
+    </message>
+    <message>
+        <source>Right file</source>
+        <translation>Soubor vpravo</translation>
+    </message>
 </context>
 <context>
     <name>frmDetails</name>
@@ -2242,6 +2250,14 @@ Přesto zapsat novou konfiguraci? Předchozí konfigurace modulu se tím ztratí
         <source>Show</source>
         <translation>Zobrazit</translation>
     </message>
+    <message>
+        <source>Module status</source>
+        <translation>Stav modulu</translation>
+    </message>
+    <message>
+        <source>Phone number to add</source>
+        <translation>Telefonní číslo k přidání</translation>
+    </message>
 </context>
 <context>
     <name>frmSettings</name>
@@ -2357,6 +2373,10 @@ Přesto zapsat novou konfiguraci? Předchozí konfigurace modulu se tím ztratí
         <source>&amp;Cancel</source>
         <translation>&amp;Zrušit</translation>
     </message>
+    <message>
+        <source>Serial device</source>
+        <translation>Sériový port</translation>
+    </message>
 </context>
 <context>
     <name>frmSimulation</name>
@@ -2415,6 +2435,10 @@ Přesto zapsat novou konfiguraci? Předchozí konfigurace modulu se tím ztratí
     <message>
         <source>E&amp;xit</source>
         <translation>&amp;Konec</translation>
+    </message>
+    <message>
+        <source>SMS messages on the SIM card</source>
+        <translation>Zprávy SMS na SIM kartě</translation>
     </message>
 </context>
 <context>

@@ -231,6 +231,8 @@ void frmCompare::retranslate() {
         side.browse->setText(tr("Browse…"));
         side.path->setPlaceholderText(tr("An image (.qim) or a configuration text"));
     }
+    sides[Left].path->setAccessibleName(tr("Left file"));
+    sides[Right].path->setAccessibleName(tr("Right file"));
     compareButton->setText(tr("&Compare"));
     filter->setItemText(0, tr("Differences only"));
     filter->setItemText(1, tr("All settings"));
