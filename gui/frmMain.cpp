@@ -43,6 +43,9 @@ frmMain::frmMain(QWidget* parent)
     auto* viewMenu = new QMenu(tr("&View"), ui->MenuBar);
     ui->MenuBar->insertMenu(ui->helpMenu->menuAction(), viewMenu);
     viewMenu->addAction(tr("&Traffic log"), this, &frmMain::openTrafficLog)->setObjectName("viewTrafficLogAction");
+    // The window has no default button: Enter presses the button that has the focus, as Space does.
+    for (QPushButton* button : {ui->btnSimulation, ui->btnProject, ui->btnEmulation, ui->btnExit})
+        button->setAutoDefault(true);
 
     updateConfig();
     windowplacement::restore(*this, PlacementName, size());

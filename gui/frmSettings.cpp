@@ -22,6 +22,7 @@ frmSettings::frmSettings(QWidget* parent) : QDialog(parent), ui(std::make_unique
     ui->setupUi(this);
     // The combo's text field keeps the name the device field has always had.
     ui->cmbSerialDevice->lineEdit()->setObjectName(QStringLiteral("leSerialDevice"));
+    ui->cmbSerialDevice->lineEdit()->setAccessibleName(tr("Serial device"));
     ui->cmbBaudrate->addItems({QStringLiteral("9600"), QStringLiteral("19200")});
 
     connect(ui->btnAdd, &QPushButton::clicked, this, &frmSettings::addIP);

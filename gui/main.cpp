@@ -1,6 +1,7 @@
 // Telvor: the desktop application for the Runo module.
 
 #include "frmMain.h"
+#include "keyboard.h"
 #include "messages.h"
 #include "programFiles.h"
 #include "termination.h"
@@ -53,6 +54,7 @@ int main(int argc, char* argv[]) {
     }
     programFiles::traceLocations();
 
+    keyboard::guardAltChords();
     frmMain window;
     closeOnTerminationSignals(window);
     window.show();

@@ -5,11 +5,17 @@
 #   project.png      the configuration editor on the bench module ("Project")
 #   emulation.png    the live I/O window on the bench module ("Emulation")
 #   simulation.png   the modem simulator on one end of a pseudo-terminal pair ("Simulation")
+#   project-700x500.png  the editor at the smallest size it accepts
+#   compare.png      the compare window, opened from the editor by File > Compare… (Alt letters)
+#   preferences.png  the preferences, opened from the main window by Settings > Preferences
 # Buttons are found by their caption over the accessibility bus (AT-SPI) and clicked with xdotool.
 #
 # usage: scripts/screenshots.sh [BUILD-DIR [OUTPUT-DIR]]   (defaults: build/dev, docs/screenshots)
 # SCREEN_SIZE=WIDTHxHEIGHT takes them on a screen of that size (default 1280x1024), to see how the
-# windows fit a small or a large screen.
+# windows fit a small or a large screen. SCREENSHOT_LANG=cs takes them in Czech.
+# A11Y_REPORT=FILE also walks every window over AT-SPI (scripts/atspi-walk.py: each focusable
+# control named, the editor's header present, each tab of the editor) and writes what it finds
+# into FILE.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build/dev}" && pwd)
@@ -23,6 +29,11 @@ for tool in Xvfb xdotool import socat dbus-run-session /usr/bin/python3; do
 done
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
+if [ -n "${A11Y_REPORT:-}" ]; then
+    : >"$A11Y_REPORT"
+    A11Y_REPORT=$(cd "$(dirname "$A11Y_REPORT")" && pwd)/$(basename "$A11Y_REPORT")
+    export A11Y_REPORT
+fi
 
 # Nothing of the user's own: settings, data and runtime folders are the script's. They are set
 # before the session bus starts, as the services it starts inherit them.
@@ -63,6 +74,15 @@ cleanup() {
 }
 trap cleanup EXIT
 export LANG=C.UTF-8 LC_ALL=C.UTF-8 LANGUAGE=
+# The captions and titles the script looks for, in the language of the pictures.
+if [ "${SCREENSHOT_LANG:-en}" = cs ]; then
+    export LANG=cs_CZ.UTF-8 LC_ALL=cs_CZ.UTF-8
+    project=Projekt emulation=Emulace simulation=Simulace
+    compare_title='^Porovnat konfigurace' settings_title='^Nastaven.*$' settings_keys="alt+t p" compare_keys="alt+s o"
+else
+    project=Project emulation=Emulation simulation=Simulation
+    compare_title='^Compare configurations' settings_title='^Settings$' settings_keys="alt+s p" compare_keys="alt+f c"
+fi
 export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 NO_AT_BRIDGE=0
 
 # --- the X server -------------------------------------------------------------------------
@@ -182,18 +202,62 @@ shoot() {
     echo "screenshots: $out/$file"
 }
 
-# Opens a tool window with its button, takes its picture and closes it with Escape.
-shoot_tool() {
-    local caption=$1 title=$2 file=$3 settle=$4 id
-    click_button "$caption"
-    id=$(window_of "$title") || fail "the \"$caption\" window did not open"
-    shoot "$id" "$file" "$settle"
+# With A11Y_REPORT: walks the window whose title matches $1 (label $2, options of atspi-walk.py).
+a11y_walk() {
+    [ -n "${A11Y_REPORT:-}" ] || return 0
+    /usr/bin/python3 "$root/scripts/atspi-walk.py" "$@" >>"$A11Y_REPORT" 2>"$work/walk.err" ||
+        { echo "$2: the walk failed: $(tail -n1 "$work/walk.err")" >>"$A11Y_REPORT"; cat "$work/walk.err" >&2; }
+}
+
+# Closes the window with Escape and waits until it is gone.
+close_with_escape() {
+    local id=$1 title=$2
     xdotool windowfocus --sync "$id" key Escape 2>/dev/null || xdotool key Escape
     for _ in $(seq 50); do
         xdotool search --onlyvisible --name "$title" >/dev/null 2>&1 || return 0
         sleep 0.1
     done
-    fail "the \"$caption\" window did not close on Escape"
+    fail "the \"$title\" window did not close on Escape"
+}
+
+# Keys pressed in a window, one chord after another (Alt letters open menus and their items).
+keys_in() {
+    local id=$1 chord
+    shift
+    for chord in "$@"; do
+        xdotool windowfocus --sync "$id" key "$chord" 2>/dev/null || xdotool key "$chord"
+        sleep 0.5
+    done
+}
+
+# Opens a tool window with its button, takes its picture, walks it (the walk's options follow),
+# runs $after_shot with the window's id, and closes it with Escape.
+shoot_tool() {
+    local caption=$1 title=$2 file=$3 settle=$4 id
+    shift 4
+    click_button "$caption"
+    id=$(window_of "$title") || fail "the \"$caption\" window did not open"
+    shoot "$id" "$file" "$settle"
+    a11y_walk "$title" "${file%.png}" "$@"
+    [ -z "${after_shot:-}" ] || "$after_shot" "$id"
+    close_with_escape "$id" "$title"
+}
+
+# The editor at the smallest size it accepts, and the compare window opened from its File menu.
+project_extras() {
+    local id=$1 compare
+    xdotool windowsize --sync "$id" 700 500 2>/dev/null || xdotool windowsize "$id" 700 500
+    shoot "$id" project-700x500.png 1
+    a11y_walk "^$project" project-700x500 --menus "$(menu_names)"
+    # shellcheck disable=SC2086 # two chords
+    keys_in "$id" $compare_keys
+    compare=$(window_of "$compare_title") || fail "File > Compare… did not open the compare window"
+    shoot "$compare" compare.png 1
+    a11y_walk "$compare_title" compare
+    close_with_escape "$compare" "$compare_title"
+}
+menu_names() {
+    if [ "${SCREENSHOT_LANG:-en}" = cs ]; then echo "Soubor,Úpravy"; else echo "File,Edit"; fi
 }
 
 # The accessibility bus and its registry run before Telvor starts, so that Telvor joins them.
@@ -204,13 +268,21 @@ settings "$bench_device"
 start_telvor
 main=$(window_of '^Telvor$') || fail "Telvor's main window did not appear"
 shoot "$main" main-window.png 2
-shoot_tool Project '^Project' project.png 3
-shoot_tool Emulation '^Emulation' emulation.png 4
+a11y_walk '^Telvor$' main-window
+# Settings > Preferences by its Alt letters.
+# shellcheck disable=SC2086 # two chords
+keys_in "$main" $settings_keys
+preferences=$(window_of "$settings_title") || fail "Settings > Preferences did not open the preferences"
+shoot "$preferences" preferences.png 1
+a11y_walk "$settings_title" preferences
+close_with_escape "$preferences" "$settings_title"
+after_shot=project_extras shoot_tool "$project" "^$project" project.png 3 --tabs --header
+shoot_tool "$emulation" "^$emulation" emulation.png 4
 stop_telvor
 
 # The simulator opens the serial device of the settings: one end of the pair.
 settings "$work/modem-telvor"
 start_telvor
 main=$(window_of '^Telvor$') || fail "Telvor's main window did not appear"
-shoot_tool Simulation '^Simulation' simulation.png 2
+shoot_tool "$simulation" "^$simulation" simulation.png 2
 stop_telvor

@@ -70,10 +70,6 @@
 <context>
     <name>ConfigurationSheet</name>
     <message>
-        <source>unknown</source>
-        <translation>neznámý</translation>
-    </message>
-    <message>
         <source>Source</source>
         <translation>Zdroj</translation>
     </message>
@@ -156,6 +152,26 @@
     <message>
         <source>HTML pages (*.html *.htm)</source>
         <translation>Stránky HTML (*.html *.htm)</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <comment>station</comment>
+        <translation>neznámá</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <comment>model</comment>
+        <translation>neznámý</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <comment>version</comment>
+        <translation>neznámá</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <comment>date</comment>
+        <translation>neznámé</translation>
     </message>
 </context>
 <context>
@@ -267,28 +283,63 @@
         <translation>Vrátit vše</translation>
     </message>
     <message>
-        <source>Undo %1</source>
-        <translation>Zpět: %1</translation>
-    </message>
-    <message>
-        <source>Undo</source>
-        <translation>Zpět</translation>
-    </message>
-    <message>
-        <source>Redo %1</source>
-        <translation>Znovu: %1</translation>
-    </message>
-    <message>
-        <source>Redo</source>
-        <translation>Znovu</translation>
-    </message>
-    <message>
         <source>Revert %1</source>
         <translation>Vrátit %1</translation>
     </message>
     <message>
         <source>Revert tab %1</source>
         <translation>Vrátit záložku %1</translation>
+    </message>
+    <message>
+        <source>Revert &amp;field</source>
+        <translation>Vrátit &amp;pole</translation>
+    </message>
+    <message>
+        <source>Revert &amp;tab</source>
+        <translation>Vrátit zá&amp;ložku</translation>
+    </message>
+    <message>
+        <source>Revert &amp;everything</source>
+        <translation>Vrátit &amp;vše</translation>
+    </message>
+    <message>
+        <source>&amp;Undo %1</source>
+        <translation>&amp;Zpět: %1</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Zpět</translation>
+    </message>
+    <message>
+        <source>&amp;Redo %1</source>
+        <translation>Z&amp;novu: %1</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>Z&amp;novu</translation>
+    </message>
+</context>
+<context>
+    <name>EditorHeader</name>
+    <message>
+        <source>Show c&amp;hanged only</source>
+        <translation>&amp;Jen změněné</translation>
+    </message>
+    <message>
+        <source>Search settings</source>
+        <translation>Hledat v nastavení</translation>
+    </message>
+    <message>
+        <source>Search (Ctrl+F)</source>
+        <translation>Hledat (Ctrl+F)</translation>
+    </message>
+    <message>
+        <source>none counted until a module is read or a file loaded</source>
+        <translation>nepočítají se, dokud není načten modul nebo soubor</translation>
+    </message>
+    <message>
+        <source>Changes: %1</source>
+        <translation>Změny: %1</translation>
     </message>
 </context>
 <context>
@@ -531,16 +582,8 @@
 <context>
     <name>SheetActions</name>
     <message>
-        <source>Export sheet…</source>
-        <translation>Exportovat list…</translation>
-    </message>
-    <message>
         <source>Every setting of the form as a PDF or HTML sheet, secrets masked.</source>
         <translation>Všechna nastavení formuláře jako list PDF nebo HTML, tajné údaje skryty.</translation>
-    </message>
-    <message>
-        <source>Print…</source>
-        <translation>Tisk…</translation>
     </message>
     <message>
         <source>Value</source>
@@ -573,6 +616,14 @@
     <message>
         <source>configuration.pdf</source>
         <translation>konfigurace.pdf</translation>
+    </message>
+    <message>
+        <source>&amp;Export sheet…</source>
+        <translation>&amp;Exportovat list…</translation>
+    </message>
+    <message>
+        <source>&amp;Print…</source>
+        <translation>&amp;Tisk…</translation>
     </message>
 </context>
 <context>
@@ -693,10 +744,6 @@ Zapsat vybraná nastavení bez zálohy?</translation>
         <translation>Obraz (.qim) nebo konfigurační text</translation>
     </message>
     <message>
-        <source>Compare</source>
-        <translation>Porovnat</translation>
-    </message>
-    <message>
         <source>Differences only</source>
         <translation>Jen rozdíly</translation>
     </message>
@@ -705,32 +752,16 @@ Zapsat vybraná nastavení bez zálohy?</translation>
         <translation>Všechna nastavení</translation>
     </message>
     <message>
-        <source>Show secrets</source>
-        <translation>Zobrazit tajné údaje</translation>
-    </message>
-    <message>
         <source>Passwords, the PIN, phone numbers, the operator and the APN are masked until shown.</source>
         <translation>Hesla, PIN, telefonní čísla, operátor a APN jsou skryty, dokud je nezobrazíte.</translation>
-    </message>
-    <message>
-        <source>Apply to the form</source>
-        <translation>Použít ve formuláři</translation>
     </message>
     <message>
         <source>The ticked settings of the other side become the form&apos;s values, as one step to undo.</source>
         <translation>Zaškrtnutá nastavení druhé strany se stanou hodnotami formuláře, jako jeden krok, který lze vrátit.</translation>
     </message>
     <message>
-        <source>Apply to the module</source>
-        <translation>Použít v modulu</translation>
-    </message>
-    <message>
         <source>The ticked settings of the other side are written into the module&apos;s current configuration: a backup first, then the write and the read-back check.</source>
         <translation>Zaškrtnutá nastavení druhé strany se zapíší do aktuální konfigurace modulu: nejprve záloha, potom zápis a kontrola zpětným čtením.</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>Zavřít</translation>
     </message>
     <message>
         <source>Setting</source>
@@ -849,10 +880,6 @@ Zapsat vybraná nastavení bez zálohy?</translation>
         <translation>Modul</translation>
     </message>
     <message>
-        <source>unknown</source>
-        <translation>neznámý</translation>
-    </message>
-    <message>
         <source>%1: station %2, model %3, version %4, read %5</source>
         <translation>%1: stanice %2, model %3, verze %4, načteno %5</translation>
     </message>
@@ -945,14 +972,6 @@ Zapsat vybraná nastavení bez zálohy?</translation>
         <translation>Nastavení, jejichž hodnoty se liší: %1.</translation>
     </message>
     <message>
-        <source>Print…</source>
-        <translation>Tisk…</translation>
-    </message>
-    <message>
-        <source>Export sheet…</source>
-        <translation>Exportovat list…</translation>
-    </message>
-    <message>
         <source>The shown rows as a PDF or HTML sheet, secrets masked.</source>
         <translation>Zobrazené řádky jako list PDF nebo HTML, tajné údaje skryty.</translation>
     </message>
@@ -975,6 +994,57 @@ Zapsat vybraná nastavení bez zálohy?</translation>
     <message>
         <source>Compared again with the module: %1</source>
         <translation>Znovu porovnáno s modulem: %1</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <comment>station</comment>
+        <translation>neznámá</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <comment>model</comment>
+        <translation>neznámý</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <comment>version</comment>
+        <translation>neznámá</translation>
+    </message>
+    <message>
+        <source>&amp;Compare</source>
+        <translation>&amp;Porovnat</translation>
+    </message>
+    <message>
+        <source>&amp;Show secrets</source>
+        <translation>&amp;Zobrazit tajné údaje</translation>
+    </message>
+    <message>
+        <source>Apply to the &amp;form</source>
+        <translation>Použít ve &amp;formuláři</translation>
+    </message>
+    <message>
+        <source>Apply to the &amp;module</source>
+        <translation>Použít v &amp;modulu</translation>
+    </message>
+    <message>
+        <source>C&amp;lose</source>
+        <translation>Za&amp;vřít</translation>
+    </message>
+    <message>
+        <source>&amp;Print…</source>
+        <translation>&amp;Tisk…</translation>
+    </message>
+    <message>
+        <source>&amp;Export sheet…</source>
+        <translation>&amp;Exportovat list…</translation>
+    </message>
+    <message>
+        <source>Left file</source>
+        <translation>Soubor vlevo</translation>
+    </message>
+    <message>
+        <source>Right file</source>
+        <translation>Soubor vpravo</translation>
     </message>
 </context>
 <context>
@@ -1007,10 +1077,6 @@ Zapsat vybraná nastavení bez zálohy?</translation>
         <translation>Emulace</translation>
     </message>
     <message>
-        <source>Exit</source>
-        <translation>Konec</translation>
-    </message>
-    <message>
         <source>Emulation, </source>
         <translation>Emulace, </translation>
     </message>
@@ -1039,16 +1105,8 @@ Zapsat vybraná nastavení bez zálohy?</translation>
         <translation>Komunikace</translation>
     </message>
     <message>
-        <source>Trend</source>
-        <translation>Trend</translation>
-    </message>
-    <message>
         <source>Show the analog inputs of the last minutes as a chart</source>
         <translation>Zobrazit analogové vstupy za posledních několik minut jako graf</translation>
-    </message>
-    <message>
-        <source>Record…</source>
-        <translation>Záznam…</translation>
     </message>
     <message>
         <source>Write every poll of the module to a CSV file until the window closes</source>
@@ -1131,10 +1189,6 @@ Zapsat vybraná nastavení bez zálohy?</translation>
         <translation>Do %1 nelze zaznamenávat: %2. Zvolte soubor ve složce, do které smíte zapisovat.</translation>
     </message>
     <message>
-        <source>Stop recording</source>
-        <translation>Zastavit záznam</translation>
-    </message>
-    <message>
         <source>Setting the outputs</source>
         <translation>Nastavení výstupů</translation>
     </message>
@@ -1162,6 +1216,22 @@ Zapsat vybraná nastavení bez zálohy?</translation>
         <source>Connected again.</source>
         <translation>Znovu připojeno.</translation>
     </message>
+    <message>
+        <source>&amp;Trend</source>
+        <translation>&amp;Trend</translation>
+    </message>
+    <message>
+        <source>&amp;Record…</source>
+        <translation>&amp;Záznam…</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>&amp;Konec</translation>
+    </message>
+    <message>
+        <source>Stop &amp;recording</source>
+        <translation>Zastavit &amp;záznam</translation>
+    </message>
 </context>
 <context>
     <name>frmMain</name>
@@ -1174,14 +1244,6 @@ Zapsat vybraná nastavení bez zálohy?</translation>
         <translation>Typ spojení</translation>
     </message>
     <message>
-        <source>Direct connection (eg. serial port)</source>
-        <translation>Přímé spojení (např. sériový port)</translation>
-    </message>
-    <message>
-        <source>GPRS (choose the node below)</source>
-        <translation>GPRS (zvolte uzel níže)</translation>
-    </message>
-    <message>
         <source>GPRS nodes</source>
         <translation>Uzly GPRS</translation>
     </message>
@@ -1192,26 +1254,6 @@ Zapsat vybraná nastavení bez zálohy?</translation>
     <message>
         <source>IP address</source>
         <translation>IP adresa</translation>
-    </message>
-    <message>
-        <source>Simulation</source>
-        <translation>Simulace</translation>
-    </message>
-    <message>
-        <source>Project</source>
-        <translation>Projekt</translation>
-    </message>
-    <message>
-        <source>Emulation</source>
-        <translation>Emulace</translation>
-    </message>
-    <message>
-        <source>Exit</source>
-        <translation>Konec</translation>
-    </message>
-    <message>
-        <source>Settings</source>
-        <translation>Nastavení</translation>
     </message>
     <message>
         <source>&amp;Help</source>
@@ -1318,14 +1360,6 @@ Zapsat vybraná nastavení bez zálohy?</translation>
         <translation>O programu Telvor</translation>
     </message>
     <message>
-        <source>About Qt</source>
-        <translation>O Qt</translation>
-    </message>
-    <message>
-        <source>Preferences</source>
-        <translation>Předvolby</translation>
-    </message>
-    <message>
         <source>Version 2.1.0</source>
         <translation>Verze 2.1.0</translation>
     </message>
@@ -1396,6 +1430,42 @@ Zapsat vybraná nastavení bez zálohy?</translation>
     <message>
         <source>&amp;Traffic log</source>
         <translation>&amp;Záznam komunikace</translation>
+    </message>
+    <message>
+        <source>&amp;Direct connection (eg. serial port)</source>
+        <translation>Pří&amp;mé spojení (např. sériový port)</translation>
+    </message>
+    <message>
+        <source>&amp;GPRS (choose the node below)</source>
+        <translation>&amp;GPRS (zvolte uzel níže)</translation>
+    </message>
+    <message>
+        <source>Si&amp;mulation</source>
+        <translation>&amp;Simulace</translation>
+    </message>
+    <message>
+        <source>&amp;Project</source>
+        <translation>&amp;Projekt</translation>
+    </message>
+    <message>
+        <source>&amp;Emulation</source>
+        <translation>&amp;Emulace</translation>
+    </message>
+    <message>
+        <source>&amp;Settings</source>
+        <translation>Nas&amp;tavení</translation>
+    </message>
+    <message>
+        <source>&amp;About Telvor</source>
+        <translation>&amp;O programu Telvor</translation>
+    </message>
+    <message>
+        <source>About &amp;Qt</source>
+        <translation>O &amp;Qt</translation>
+    </message>
+    <message>
+        <source>&amp;Preferences</source>
+        <translation>&amp;Předvolby</translation>
     </message>
 </context>
 <context>
@@ -1472,10 +1542,6 @@ Odeslat jej v kódování UCS2? Jedna SMS pak pojme 70 znaků místo 160. Volbou
         <translation>Projekt</translation>
     </message>
     <message>
-        <source>Exit</source>
-        <translation>Konec</translation>
-    </message>
-    <message>
         <source>Project, </source>
         <translation>Projekt, </translation>
     </message>
@@ -1486,18 +1552,6 @@ Odeslat jej v kódování UCS2? Jedna SMS pak pojme 70 znaků místo 160. Volbou
     <message>
         <source>EEPROM</source>
         <translation>EEPROM</translation>
-    </message>
-    <message>
-        <source>Test</source>
-        <translation>Test</translation>
-    </message>
-    <message>
-        <source>read EEPROM</source>
-        <translation>číst EEPROM</translation>
-    </message>
-    <message>
-        <source>write EEPROM</source>
-        <translation>zapsat EEPROM</translation>
     </message>
     <message>
         <source>General</source>
@@ -1642,10 +1696,6 @@ Odeslat jej v kódování UCS2? Jedna SMS pak pojme 70 znaků místo 160. Volbou
     <message>
         <source>Analog output</source>
         <translation>Analogový výstup</translation>
-    </message>
-    <message>
-        <source>Calibrate AI</source>
-        <translation>Kalibrovat AI</translation>
     </message>
     <message>
         <source>PLC settings</source>
@@ -1804,16 +1854,8 @@ Odeslat jej v kódování UCS2? Jedna SMS pak pojme 70 znaků místo 160. Volbou
         <translation>Probíhá komunikace, čekejte prosím.</translation>
     </message>
     <message>
-        <source>File</source>
-        <translation>Soubor</translation>
-    </message>
-    <message>
         <source>Read</source>
         <translation>Načíst</translation>
-    </message>
-    <message>
-        <source>Save as</source>
-        <translation>Uložit jako</translation>
     </message>
     <message>
         <source>%1 recipient</source>
@@ -2200,34 +2242,6 @@ Přesto zapsat novou konfiguraci? Předchozí konfigurace modulu se tím ztratí
         <translation type="vanished">Modul se stále čte nebo zapisuje. Editor se zavře, až operace skončí, a ukáže její výsledek.</translation>
     </message>
     <message>
-        <source>Compare…</source>
-        <translation>Porovnat…</translation>
-    </message>
-    <message>
-        <source>New…</source>
-        <translation>Nová…</translation>
-    </message>
-    <message>
-        <source>Convert to version…</source>
-        <translation>Převést na verzi…</translation>
-    </message>
-    <message>
-        <source>Edit</source>
-        <translation>Úpravy</translation>
-    </message>
-    <message>
-        <source>Show changed only</source>
-        <translation>Jen změněné</translation>
-    </message>
-    <message>
-        <source>Search</source>
-        <translation>Hledat</translation>
-    </message>
-    <message>
-        <source>Search (Ctrl+F)</source>
-        <translation>Hledat (Ctrl+F)</translation>
-    </message>
-    <message>
         <source>Ostrel cannot give the defaults of EEPROM version %1; the form is unchanged. Reinstall Telvor.</source>
         <translation>Ostrel nemůže poskytnout výchozí hodnoty verze EEPROM %1; formulář se nezměnil. Přeinstalujte Telvor.</translation>
     </message>
@@ -2296,14 +2310,6 @@ Přesto zapsat novou konfiguraci? Předchozí konfigurace modulu se tím ztratí
         <translation>%1%2 - %3</translation>
     </message>
     <message>
-        <source>Save</source>
-        <translation>Uložit</translation>
-    </message>
-    <message>
-        <source>Recent files</source>
-        <translation>Poslední soubory</translation>
-    </message>
-    <message>
         <source>(none)</source>
         <translation>(žádné)</translation>
     </message>
@@ -2335,6 +2341,94 @@ Přesto zapsat novou konfiguraci? Předchozí konfigurace modulu se tím ztratí
         <source>The editor closes when the module operation has ended and its result is shown.</source>
         <translation>Editor se zavře, až operace s modulem skončí a ukáže se její výsledek.</translation>
     </message>
+    <message>
+        <source>&amp;Test</source>
+        <translation>&amp;Test</translation>
+    </message>
+    <message>
+        <source>&amp;read EEPROM</source>
+        <translation>číst &amp;EEPROM</translation>
+    </message>
+    <message>
+        <source>&amp;write EEPROM</source>
+        <translation>&amp;zapsat EEPROM</translation>
+    </message>
+    <message>
+        <source>&amp;Calibrate AI</source>
+        <translation>&amp;Kalibrovat AI</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Soubor</translation>
+    </message>
+    <message>
+        <source>&amp;Read</source>
+        <translation>&amp;Načíst</translation>
+    </message>
+    <message>
+        <source>Save &amp;as</source>
+        <translation>Uložit j&amp;ako</translation>
+    </message>
+    <message>
+        <source>&amp;Compare…</source>
+        <translation>P&amp;orovnat…</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>&amp;Konec</translation>
+    </message>
+    <message>
+        <source>&amp;New…</source>
+        <translation>No&amp;vá…</translation>
+    </message>
+    <message>
+        <source>Con&amp;vert to version…</source>
+        <translation>&amp;Převést na verzi…</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>Ú&amp;pravy</translation>
+    </message>
+    <message>
+        <source>&amp;Search</source>
+        <translation>&amp;Hledat</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Uložit</translation>
+    </message>
+    <message>
+        <source>Recent &amp;files</source>
+        <translation>Poslední &amp;soubory</translation>
+    </message>
+    <message>
+        <source>Show the module password</source>
+        <translation>Zobrazit heslo modulu</translation>
+    </message>
+    <message>
+        <source>Show the PIN</source>
+        <translation>Zobrazit PIN</translation>
+    </message>
+    <message>
+        <source>Show the administrator password</source>
+        <translation>Zobrazit heslo správce</translation>
+    </message>
+    <message>
+        <source>Show the user password</source>
+        <translation>Zobrazit heslo uživatele</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>Zobrazit</translation>
+    </message>
+    <message>
+        <source>Module status</source>
+        <translation>Stav modulu</translation>
+    </message>
+    <message>
+        <source>Phone number to add</source>
+        <translation>Telefonní číslo k přidání</translation>
+    </message>
 </context>
 <context>
     <name>frmSettings</name>
@@ -2353,14 +2447,6 @@ Přesto zapsat novou konfiguraci? Předchozí konfigurace modulu se tím ztratí
     <message>
         <source>IP address</source>
         <translation>IP adresa</translation>
-    </message>
-    <message>
-        <source>Add</source>
-        <translation>Přidat</translation>
-    </message>
-    <message>
-        <source>Remove</source>
-        <translation>Odebrat</translation>
     </message>
     <message>
         <source>Serial Port Settings</source>
@@ -2393,14 +2479,6 @@ Přesto zapsat novou konfiguraci? Předchozí konfigurace modulu se tím ztratí
     <message>
         <source>TCP port</source>
         <translation>Port TCP</translation>
-    </message>
-    <message>
-        <source>Apply</source>
-        <translation>Použít</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Zrušit</translation>
     </message>
     <message>
         <source>Could not store the settings in %1.</source>
@@ -2450,16 +2528,32 @@ Přesto zapsat novou konfiguraci? Předchozí konfigurace modulu se tím ztratí
         <source>&quot;%1&quot; is neither an IP address nor a host name, so Telvor will not be able to connect to it. Remove the node and add it again with the right address.</source>
         <translation>&quot;%1&quot; není IP adresa ani název hostitele, Telvor se k němu nebude moci připojit. Odeberte uzel a přidejte jej znovu se správnou adresou.</translation>
     </message>
+    <message>
+        <source>&amp;Add</source>
+        <translation>&amp;Přidat</translation>
+    </message>
+    <message>
+        <source>&amp;Remove</source>
+        <translation>&amp;Odebrat</translation>
+    </message>
+    <message>
+        <source>A&amp;pply</source>
+        <translation>Po&amp;užít</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Zrušit</translation>
+    </message>
+    <message>
+        <source>Serial device</source>
+        <translation>Sériový port</translation>
+    </message>
 </context>
 <context>
     <name>frmSimulation</name>
     <message>
         <source>Simulation</source>
         <translation>Simulace</translation>
-    </message>
-    <message>
-        <source>Exit</source>
-        <translation>Konec</translation>
     </message>
     <message>
         <source>Received Messages</source>
@@ -2478,10 +2572,6 @@ Přesto zapsat novou konfiguraci? Předchozí konfigurace modulu se tím ztratí
         <translation>Odpovídat jako běžný modem GSM, aby simulátor přijaly programy pro SMS, například Gammu. Pro modul Runo nechte vypnuté.</translation>
     </message>
     <message>
-        <source>Standard modem replies</source>
-        <translation>Standardní odpovědi modemu</translation>
-    </message>
-    <message>
         <source>SMS message composition</source>
         <translation>Psaní zpráv SMS</translation>
     </message>
@@ -2492,14 +2582,6 @@ Přesto zapsat novou konfiguraci? Předchozí konfigurace modulu se tím ztratí
     <message>
         <source>Phone Number</source>
         <translation>Telefonní číslo</translation>
-    </message>
-    <message>
-        <source>New SMS</source>
-        <translation>Nová SMS</translation>
-    </message>
-    <message>
-        <source>Send SMS</source>
-        <translation>Odeslat SMS</translation>
     </message>
     <message>
         <source>Communication in progress.</source>
@@ -2544,6 +2626,26 @@ Přesto zapsat novou konfiguraci? Předchozí konfigurace modulu se tím ztratí
     <message>
         <source>Choose the message to put on the SIM card: click its row in &quot;SMS message composition&quot;, then press &quot;Send SMS&quot;.</source>
         <translation>Vyberte zprávu, kterou chcete uložit na SIM kartu: klepněte na její řádek v části „Psaní zpráv SMS“ a stiskněte „Odeslat SMS“.</translation>
+    </message>
+    <message>
+        <source>S&amp;tandard modem replies</source>
+        <translation>&amp;Standardní odpovědi modemu</translation>
+    </message>
+    <message>
+        <source>&amp;New SMS</source>
+        <translation>&amp;Nová SMS</translation>
+    </message>
+    <message>
+        <source>&amp;Send SMS</source>
+        <translation>&amp;Odeslat SMS</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>&amp;Konec</translation>
+    </message>
+    <message>
+        <source>SMS messages on the SIM card</source>
+        <translation>Zprávy SMS na SIM kartě</translation>
     </message>
 </context>
 <context>

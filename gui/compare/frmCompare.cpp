@@ -232,21 +232,23 @@ void frmCompare::retranslate() {
         side.browse->setText(tr("Browse…"));
         side.path->setPlaceholderText(tr("An image (.qim) or a configuration text"));
     }
-    compareButton->setText(tr("Compare"));
+    sides[Left].path->setAccessibleName(tr("Left file"));
+    sides[Right].path->setAccessibleName(tr("Right file"));
+    compareButton->setText(tr("&Compare"));
     filter->setItemText(0, tr("Differences only"));
     filter->setItemText(1, tr("All settings"));
-    reveal->setText(tr("Show secrets"));
+    reveal->setText(tr("&Show secrets"));
     reveal->setToolTip(
         tr("Passwords, the PIN, phone numbers, the operator and the APN are masked until shown."));
-    toForm->setText(tr("Apply to the form"));
+    toForm->setText(tr("Apply to the &form"));
     toForm->setToolTip(
         tr("The ticked settings of the other side become the form's values, as one step to undo."));
-    toModule->setText(tr("Apply to the module"));
+    toModule->setText(tr("Apply to the &module"));
     toModule->setToolTip(tr("The ticked settings of the other side are written into the module's current "
                             "configuration: a backup first, then the write and the read-back check."));
-    closeButton->setText(tr("Close"));
-    printButton->setText(tr("Print…"));
-    exportButton->setText(tr("Export sheet…"));
+    closeButton->setText(tr("C&lose"));
+    printButton->setText(tr("&Print…"));
+    exportButton->setText(tr("&Export sheet…"));
     exportButton->setToolTip(tr("The shown rows as a PDF or HTML sheet, secrets masked."));
     for (QTreeWidget* tree : tables)
         tree->setHeaderLabels({tr("Setting"), tr("Key"), tr("Left"), tr("Right"), tr("Status")});
@@ -631,10 +633,11 @@ QString frmCompare::titleText(const SideState& side) const {
     }
     if (!side.when.isValid())
         return source;
-    const QString unknown = tr("unknown");
+    // "unknown" agrees with its noun in the languages that have genders.
     return tr("%1: station %2, model %3, version %4, read %5")
-        .arg(source, side.station.isEmpty() ? unknown : side.station,
-             side.model.isEmpty() ? unknown : side.model, side.version.isEmpty() ? unknown : side.version,
+        .arg(source, side.station.isEmpty() ? tr("unknown", "station") : side.station,
+             side.model.isEmpty() ? tr("unknown", "model") : side.model,
+             side.version.isEmpty() ? tr("unknown", "version") : side.version,
              QLocale().toString(side.when, QLocale::ShortFormat));
 }
 

@@ -34,11 +34,11 @@ EditActions::EditActions(frmProject& owner, QMenu* menu, const ChangeMarks& chan
         redoShortcuts.prepend(redoKeys);
     redoAction->setShortcuts(redoShortcuts);
     menu->addSeparator();
-    revertFieldAction = menu->addAction(tr("Revert field"), this, [this] { revertField(focusedKey()); });
+    revertFieldAction = menu->addAction(tr("Revert &field"), this, [this] { revertField(focusedKey()); });
     revertFieldAction->setObjectName(QStringLiteral("editRevertFieldAction"));
-    revertTabAction = menu->addAction(tr("Revert tab"), this, [this] { revertTab(tabWidget->currentWidget()); });
+    revertTabAction = menu->addAction(tr("Revert &tab"), this, [this] { revertTab(tabWidget->currentWidget()); });
     revertTabAction->setObjectName(QStringLiteral("editRevertTabAction"));
-    revertAllAction = menu->addAction(tr("Revert everything"), this, &EditActions::revertAll);
+    revertAllAction = menu->addAction(tr("Revert &everything"), this, &EditActions::revertAll);
     revertAllAction->setObjectName(QStringLiteral("editRevertAllAction"));
     for (QAction* action : menu->actions())
         action->setShortcutContext(Qt::WindowShortcut);
@@ -57,9 +57,9 @@ EditActions::EditActions(frmProject& owner, QMenu* menu, const ChangeMarks& chan
 
 void EditActions::updateActions() {
     undoAction->setEnabled(model.canUndo());
-    undoAction->setText(model.canUndo() ? tr("Undo %1").arg(model.undoText()) : tr("Undo"));
+    undoAction->setText(model.canUndo() ? tr("&Undo %1").arg(model.undoText()) : tr("&Undo"));
     redoAction->setEnabled(model.canRedo());
-    redoAction->setText(model.canRedo() ? tr("Redo %1").arg(model.redoText()) : tr("Redo"));
+    redoAction->setText(model.canRedo() ? tr("&Redo %1").arg(model.redoText()) : tr("&Redo"));
     const bool anyChange = !model.changedKeys().isEmpty();
     revertFieldAction->setEnabled(anyChange);
     revertTabAction->setEnabled(anyChange);

@@ -109,6 +109,7 @@ void FieldSearch::choose(int row) {
     QWidget* field = editor.findChild<QWidget*>(key);
     tabWidget->setCurrentWidget(pageOf(field));
     field->setFocus(Qt::OtherFocusReason);
+    list->hide(); // the choice is made; typing in the box shows the matches again
     // Enter in the field reached goes on to the next match, as it does in the box.
     if (reached)
         reached->removeEventFilter(this);
@@ -138,7 +139,8 @@ bool FieldSearch::eventFilter(QObject* watched, QEvent* event) {
             list->setCurrentRow(0);
         return true;
     }
-    if (key->key() == Qt::Key_Escape && watched != reached && list->isVisible()) {
+    if (key->key() == Qt::Key_Escape &&
+        ((watched == box && !box->text().isEmpty()) || (watched == list && list->isVisible()))) {
         // Escape ends the search, not the editor.
         box->clear();
         return true;

@@ -182,7 +182,7 @@ const std::vector<GroupGrid>& groupGrids() {
         {"grpCounter", {}, 1, RowLabel::Number},
         {"grpDO0", {}, 1, RowLabel::Number},
         {"grpDO1", {}, 1, RowLabel::Number},
-        {"grpAIAlarmMask", {"0", "1", "2", "3", "4"}, 1, RowLabel::Number},
+        {"grpAIAlarmMask", {"1", "2", "3", "4", "5"}, 1, RowLabel::Number},
         {"grpAI",
          {QT_TRANSLATE_NOOP("frmProject", "used"), QT_TRANSLATE_NOOP("frmProject", "range"),
           QT_TRANSLATE_NOOP("frmProject", "name"), QT_TRANSLATE_NOOP("frmProject", "format"),

@@ -4,8 +4,11 @@
 #include "editor/changeMarks.h"
 #include "editor/convertDialog.h"
 #include "editor/editActions.h"
+#include "editor/editorHeader.h"
+#include "editor/editorKeyboard.h"
 #include "editor/fieldSearch.h"
 #include "editor/myValidFloat.h"
+#include "editor/secretFields.h"
 #include "editor/sheetExport.h"
 #include "editor/versionChoice.h"
 #include "messages.h"
@@ -121,6 +124,8 @@ frmProject::frmProject(QWidget* parent)
     buildChangeTools();
     buildFileTools();
     nameFields();
+    secretfields::addShowToggles(*this);
+    new EditorKeyboard(*this);
 
     setWindowIcon(QIcon(QStringLiteral(":/forms/qt.xpm")));
     updateTitle();
@@ -140,13 +145,13 @@ frmProject::~frmProject() {
 void frmProject::buildMenu() {
     auto* bar = new QMenuBar(this);
     bar->setObjectName(QStringLiteral("menuBar"));
-    QMenu* file = bar->addMenu(tr("File"));
+    QMenu* file = bar->addMenu(tr("&File"));
     file->setObjectName(QStringLiteral("fileMenu"));
-    QAction* read = file->addAction(tr("Read"), this, &frmProject::ReadFromFile);
+    QAction* read = file->addAction(tr("&Read"), this, &frmProject::ReadFromFile);
     read->setObjectName(QStringLiteral("fileReadAction"));
-    QAction* save = file->addAction(tr("Save as"), this, &frmProject::SaveToFile);
+    QAction* save = file->addAction(tr("Save &as"), this, &frmProject::SaveToFile);
     save->setObjectName(QStringLiteral("fileSaveAsAction"));
-    QAction* compare = file->addAction(tr("Compare…"), this, [this] {
+    QAction* compare = file->addAction(tr("&Compare…"), this, [this] {
         auto* window = new frmCompare(*model, *session, compareTabs(*this), this);
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->open();
@@ -154,61 +159,37 @@ void frmProject::buildMenu() {
     compare->setObjectName(QStringLiteral("fileCompareAction"));
     new SheetActions(*this, file);
     file->addSeparator();
-    QAction* exit = file->addAction(tr("Exit"), this, &QWidget::close);
+    QAction* exit = file->addAction(tr("E&xit"), this, &QWidget::close);
     exit->setObjectName(QStringLiteral("fileExitAction"));
     layout()->setMenuBar(bar);
 }
 
-// What changed since the base, undo and revert: the Edit menu, and beside the menus the status
-// line and the switch that shows the changed rows only.
+// What changed since the base, undo and revert: the Edit menu, and under the menus the header
+// with the count of changes, the switch that shows the changed rows only and the search.
 void frmProject::buildChangeTools() {
     auto* bar = findChild<QMenuBar*>(QStringLiteral("menuBar"));
     auto* file = findChild<QMenu*>(QStringLiteral("fileMenu"));
-    auto* newAction = new QAction(tr("New…"), file);
+    auto* newAction = new QAction(tr("&New…"), file);
     newAction->setObjectName(QStringLiteral("fileNewAction"));
     connect(newAction, &QAction::triggered, this, &frmProject::newConfiguration);
     file->insertAction(file->actions().value(0), newAction);
-    auto* convert = new QAction(tr("Convert to version…"), file);
+    auto* convert = new QAction(tr("Con&vert to version…"), file);
     convert->setObjectName(QStringLiteral("fileConvertAction"));
     connect(convert, &QAction::triggered, this, [this] { convertForm({}); });
     const QList<QAction*> items = file->actions();
     file->insertAction(items.value(items.indexOf(findChild<QAction*>(QStringLiteral("fileSaveAsAction"))) + 1), convert);
 
-    QMenu* edit = bar->addMenu(tr("Edit"));
+    QMenu* edit = bar->addMenu(tr("&Edit"));
     edit->setObjectName(QStringLiteral("editMenu"));
 
-    auto* corner = new QWidget(bar);
-    auto* row = new QHBoxLayout(corner);
-    row->setContentsMargins(0, 0, 4, 0);
-    auto* status = new QLabel(corner);
-    status->setObjectName(QStringLiteral("changeStatus"));
-    // The menu bar places its corner once: room for the longest status from the start.
-    status->setMinimumWidth(340);
-    status->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    auto* changedOnly = new QCheckBox(tr("Show changed only"), corner);
-    changedOnly->setObjectName(QStringLiteral("showChangedOnly"));
-    auto* search = new QLineEdit(corner);
-    search->setObjectName(QStringLiteral("searchField"));
-    search->setAccessibleName(tr("Search"));
-    search->setPlaceholderText(tr("Search (Ctrl+F)"));
-    search->setClearButtonEnabled(true);
-    search->setFixedWidth(180);
-    row->addWidget(status);
-    row->addSpacing(12);
-    row->addWidget(changedOnly);
-    row->addSpacing(12);
-    row->addWidget(search);
-    bar->setCornerWidget(corner, Qt::TopRightCorner);
-
-    changeMarks = new ChangeMarks(*this, ui->tab_widget, status);
+    auto* header = new EditorHeader(*model, this);
+    header->placeUnder(bar);
+    changeMarks = new ChangeMarks(*this, ui->tab_widget, header->changeCount());
     editActions = new EditActions(*this, edit, *changeMarks, ui->tab_widget);
-    fieldSearch = new FieldSearch(*this, ui->tab_widget, search);
-    connect(changedOnly, &QCheckBox::toggled, changeMarks, &ChangeMarks::setChangedOnly);
+    fieldSearch = new FieldSearch(*this, ui->tab_widget, header->searchBox());
+    connect(header->changedOnly(), &QCheckBox::toggled, changeMarks, &ChangeMarks::setChangedOnly);
     edit->addSeparator();
-    QAction* find = edit->addAction(tr("Search"), search, [search] {
-        search->setFocus(Qt::ShortcutFocusReason);
-        search->selectAll();
-    });
+    QAction* find = edit->addAction(tr("&Search"), header, &EditorHeader::focusSearch);
     find->setObjectName(QStringLiteral("editSearchAction"));
     find->setShortcut(QKeySequence::Find);
 }

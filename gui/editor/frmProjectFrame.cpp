@@ -86,8 +86,7 @@ void frmProject::compactHeader() {
     ui->grpEEPROMLayout->addWidget(rightsLabel, 1, 0, 1, 3);
 }
 
-// Room for the menus beside the status, the switch and the search box at the bar's right: the
-// bar would fold its menus away rather than shrink those.
+// Room for every menu of the bar: the bar would fold a menu away rather than shrink it.
 int frmProject::menuBarWidth() const {
     auto* bar = findChild<QMenuBar*>(QStringLiteral("menuBar"));
     const QFontMetrics metrics = bar->fontMetrics();
@@ -170,12 +169,12 @@ void frmProject::connectDocument() {
 // File > Save after "Save as", and File > Recent before the separator.
 void frmProject::buildFileTools() {
     auto* file = findChild<QMenu*>(QStringLiteral("fileMenu"));
-    auto* save = new QAction(tr("Save"), file);
+    auto* save = new QAction(tr("&Save"), file);
     save->setObjectName(QStringLiteral("fileSaveAction"));
     connect(save, &QAction::triggered, this, &frmProject::saveDocument);
     file->insertAction(findChild<QAction*>(QStringLiteral("fileSaveAsAction")), save);
 
-    auto* recent = new QMenu(tr("Recent files"), file);
+    auto* recent = new QMenu(tr("Recent &files"), file);
     recent->setObjectName(QStringLiteral("fileRecentMenu"));
     connect(recent, &QMenu::aboutToShow, this, [this, recent] { fillRecentMenu(recent); });
     QAction* separator = nullptr;

@@ -206,10 +206,13 @@ void frmProject::showIdentity(const ModuleIdentity& module) {
     if (model->base().kind != ConfigurationModel::BaseKind::None && model->version() != module.eeprom)
         return;
     eepromVersion = module.eeprom;
+    // The version a new form takes is no step to undo; the user's steps before the test stay.
+    const bool hadSteps = model->canUndo() || model->canRedo();
     model->beginBulk();
     SetEnableAllEEPVer(&eepromVersion);
     model->endBulk(tr("Version %1").arg(module.eeprom));
-    model->clearHistory();
+    if (!hadSteps)
+        model->clearHistory();
 }
 
 void frmProject::ReadEEPROM_runo() {

@@ -21,9 +21,9 @@ SheetActions::SheetActions(frmProject& owner, QMenu* menu)
 }
 
 void SheetActions::retranslate() {
-    exportAction->setText(tr("Export sheet…"));
+    exportAction->setText(tr("&Export sheet…"));
     exportAction->setToolTip(tr("Every setting of the form as a PDF or HTML sheet, secrets masked."));
-    printAction->setText(tr("Print…"));
+    printAction->setText(tr("&Print…"));
 }
 
 bool SheetActions::eventFilter(QObject* watched, QEvent* e) {

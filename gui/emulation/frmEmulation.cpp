@@ -457,7 +457,7 @@ void frmEmulation::refresh() {
             setBackground(rows.aiValue[n], Qt::red);
         else
             setDefaultPalette(rows.aiValue[n]);
-        setText(rows.aiValue[n], QString::number(value, 'f', 4) + QLatin1Char(' ') + input.unit);
+        setText(rows.aiValue[n], QString::number(value, 'f', input.decimals) + QLatin1Char(' ') + input.unit);
     }
     for (int i = 0; i < DigitalCount; ++i) {
         const bool on = sample.inputs >> i & 1;
@@ -598,7 +598,7 @@ void frmEmulation::toggleRecord() {
 }
 
 void frmEmulation::updateRecordButton() {
-    ui->btnRecord->setText(record.isRecording() ? tr("Stop recording") : tr("Record…"));
+    ui->btnRecord->setText(record.isRecording() ? tr("Stop &recording") : tr("&Record…"));
     // The header names the columns with the module's captions, so recording waits for them.
     ui->btnRecord->setEnabled(record.isRecording() || labelsSettled());
 }

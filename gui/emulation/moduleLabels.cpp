@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -48,9 +49,9 @@ struct SectionRule {
     std::function<void(ModuleLabels&, Limits&, int index, int side, const QString& value)> apply;
 };
 
-const std::array<SectionRule, 10>& sectionRules() {
+const std::array<SectionRule, 11>& sectionRules() {
     using L = ModuleLabels;
-    static const std::array<SectionRule, 10> rules{{
+    static const std::array<SectionRule, 11> rules{{
         {QRegularExpression(QStringLiteral("^propojka$")), 1,
          [](L&, Limits& limits, int, int, const QString& v) {
              limits.sharedGain = true;
@@ -74,6 +75,11 @@ const std::array<SectionRule, 10>& sectionRules() {
          }},
         {QRegularExpression(QStringLiteral("^ai_unit_(\\d+)$")), AnalogCount,
          [](L& l, Limits&, int n, int, const QString& v) { l.analog[n].unit = v; }},
+        {QRegularExpression(QStringLiteral("^ai_format_(\\d+)$")), AnalogCount,
+         [](L& l, Limits&, int n, int, const QString& v) {
+             // The format's index counts the digits before the point: 0 ".####" to 4 "####".
+             l.analog[n].decimals = 4 - std::clamp(v.trimmed().toInt(), 0, 4);
+         }},
         {QRegularExpression(QStringLiteral("^ai_text_(\\d+)$")), AnalogCount,
          [](L& l, Limits&, int n, int, const QString& v) { l.analog[n].text = v; }},
         {QRegularExpression(QStringLiteral("^di_text_(\\d+)_([01])$")), DigitalCount,

@@ -17,7 +17,8 @@ struct AnalogInput {
     float low = 0;  // alarm limits in the user's units
     float high = 0;
     QString unit;
-    QString text; // the input's name, where the layout has one
+    QString text;     // the input's name, where the layout has one
+    int decimals = 4; // as its format ("####" none, ".####" four); four where the layout has none
 
     // The voltage of a raw 12-bit converter value on this input's range.
     double voltage(int raw) const;

@@ -59,8 +59,8 @@ QString ConfigurationSheet::html() const {
     out += cell("h1", title) + QLatin1Char('\n');
 
     // Where the values came from: one column per source.
-    const QString unknown = tr("unknown");
-    const auto known = [&](const QString& text) { return text.isEmpty() ? unknown : text; };
+    // "unknown" agrees with its noun in the languages that have genders.
+    const auto known = [](const QString& text, const QString& unknown) { return text.isEmpty() ? unknown : text; };
     out += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">\n<tr><th></th>");
     for (const Source& source : sources)
         out += cell("th", source.heading);
@@ -72,10 +72,10 @@ QString ConfigurationSheet::html() const {
         out += QStringLiteral("</tr>\n");
     };
     headerRow(tr("Source"), [](const Source& s) { return s.source; });
-    headerRow(tr("Station"), [&](const Source& s) { return known(s.station); });
-    headerRow(tr("Model"), [&](const Source& s) { return known(s.model); });
-    headerRow(tr("Version"), [&](const Source& s) { return known(s.version); });
-    headerRow(tr("Read"), [&](const Source& s) { return s.when.isValid() ? dateText(s.when) : unknown; });
+    headerRow(tr("Station"), [&](const Source& s) { return known(s.station, tr("unknown", "station")); });
+    headerRow(tr("Model"), [&](const Source& s) { return known(s.model, tr("unknown", "model")); });
+    headerRow(tr("Version"), [&](const Source& s) { return known(s.version, tr("unknown", "version")); });
+    headerRow(tr("Read"), [&](const Source& s) { return s.when.isValid() ? dateText(s.when) : tr("unknown", "date"); });
     out += QStringLiteral("</table>\n");
     out += cell("p", tr("Made %1. Passwords, the PIN, phone numbers, the operator and the APN are masked.")
                          .arg(dateText(made)));

@@ -172,6 +172,16 @@ private slots:
         QTest::newRow("no scaling in the text") << "[version]\n\"2.2\"\n"
                                                 << 2048 << "5.0000"
                                                 << "0.0000" << 0.0 << 0.0;
+        // The value shows as many decimals as the input's format: "####" none, "##.##" two.
+        QTest::newRow("format ####") << "[ai_kor_0]\n\"32.6171875\"\n[ai_format_0]\n\"4\"\n"
+                                     << 2048 << "5.0000"
+                                     << "163" << 0.0 << 0.0;
+        QTest::newRow("format ##.##") << "[ai_kor_0]\n\"32.6171875\"\n[ai_format_0]\n\"2\"\n"
+                                      << 2048 << "5.0000"
+                                      << "163.09" << 0.0 << 0.0;
+        QTest::newRow("format .####") << "[ai_kor_0]\n\"0.01\"\n[ai_format_0]\n\"0\"\n"
+                                      << 2048 << "5.0000"
+                                      << "0.0500" << 0.0 << 0.0;
     }
     void scaling() {
         QFETCH(QString, sections);
@@ -187,7 +197,7 @@ private slots:
         const AnalogInput& input = labels.analog[0];
         const double volts = input.voltage(raw);
         QCOMPARE(QString::number(volts, 'f', 4), voltage);
-        QCOMPARE(QString::number(input.value(volts), 'f', 4), value);
+        QCOMPARE(QString::number(input.value(volts), 'f', input.decimals), value);
         QCOMPARE(input.low, float(low));
         QCOMPARE(input.high, float(high));
     }
@@ -246,11 +256,12 @@ private slots:
             << "tcp"
             << "pump-station-2.2.txt" << QString::fromUtf8("Pumpe gestört") << "Pumpe 1 ein"
             << "2048" << "5.0000 V" << "0.0000 ";
-        // 1.4 has one range for all inputs, 2.5 V in the example: raw 725 is 0.4425 V, times 2.
+        // 1.4 has one range for all inputs, 2.5 V in the example: raw 725 is 0.4425 V, times 2, shown
+        // with the two decimals of its format "##.##".
         QTest::newRow("1.4 over a pseudo-terminal")
             << "serial"
             << "well-1.4.txt" << QString::fromUtf8("Pumpe gestört") << "Pumpe ein"
-            << "725" << "0.4425 V" << "0.8850 m";
+            << "725" << "0.4425 V" << "0.89 m";
     }
     void fromTheModule() {
         QFETCH(QString, transport);
@@ -579,7 +590,7 @@ private slots:
         QCOMPARE(live.boxes.questions().size(), 1);
         QCOMPARE(live.boxes.questions().first().kind, messages::Kind::SaveFile);
         QCOMPARE(live.boxes.questions().first().text, QDir::currentPath()); // opens in the working folder
-        QCOMPARE(record->text(), QStringLiteral("Stop recording"));
+        QCOMPARE(record->text(), QStringLiteral("Stop &recording"));
         QVERIFY(live.waitPolls(3));
         live.window->close();
         const QByteArray written = fileBytes(csv + ".csv");
@@ -635,7 +646,7 @@ private slots:
         QCOMPARE(live.boxes.boxTexts().size(), 1);
         QVERIFY2(live.boxes.boxTexts().first().startsWith("Cannot record to /dev/full: "),
                  qPrintable(live.boxes.boxTexts().first()));
-        QCOMPARE(record->text(), QStringLiteral("Record…"));
+        QCOMPARE(record->text(), QStringLiteral("&Record…"));
         QVERIFY(live.waitPolls(2)); // polling goes on
     }
 };

@@ -129,6 +129,8 @@ private slots:
     void serialHandOver();
     void serialDeviceCannotBeOpened_data();
     void serialDeviceCannotBeOpened();
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
     void simulationGetsTheSerialPort();
 
     // Last: closing the main window quits the application, after which no event loop of this
@@ -174,27 +176,27 @@ void MainWindowTest::form_data() {
     QTest::newRow("connection group") << "grpConnection"
                                       << "Type of Connection";
     QTest::newRow("serial") << "btnSerial"
-                            << "Direct connection (eg. serial port)";
+                            << "&Direct connection (eg. serial port)";
     QTest::newRow("GPRS") << "btnGPRS"
-                          << "GPRS (choose the node below)";
+                          << "&GPRS (choose the node below)";
     QTest::newRow("nodes group") << "grpNodes"
                                  << "GPRS nodes";
     QTest::newRow("simulation") << "btnSimulation"
-                                << "Simulation";
+                                << "Si&mulation";
     QTest::newRow("project") << "btnProject"
-                             << "Project";
+                             << "&Project";
     QTest::newRow("emulation") << "btnEmulation"
-                               << "Emulation";
+                               << "&Emulation";
     QTest::newRow("exit") << "btnExit"
-                          << "Exit";
+                          << "E&xit";
     QTest::newRow("about action") << "helpAboutAction"
-                                  << "About Telvor";
+                                  << "&About Telvor";
     QTest::newRow("preferences action") << "filePreferencesAction"
-                                        << "Preferences";
+                                        << "&Preferences";
     QTest::newRow("about Qt action") << "helpAbout_QtAction"
-                                     << "About Qt";
+                                     << "About &Qt";
     QTest::newRow("settings menu") << "Settings"
-                                   << "Settings";
+                                   << "&Settings";
     QTest::newRow("help menu") << "helpMenu"
                                << "&Help";
 }
@@ -662,6 +664,28 @@ void MainWindowTest::serialDeviceCannotBeOpened() {
     QCOMPARE(boxes->boxTexts(), QStringList{"Could not open serial device /nonexistent/ttyRuno."});
     QCOMPARE(boxes->boxes[0].title, QStringLiteral("Error"));
     QVERIFY(!boxes->boxes[0].detail.isEmpty());
+}
+
+void MainWindowTest::enterPressesTheFocusedButton_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::newRow("Project, Return") << "btnProject" << int(Qt::Key_Return);
+    QTest::newRow("Emulation, Enter") << "btnEmulation" << int(Qt::Key_Enter);
+    QTest::newRow("Simulation, Return") << "btnSimulation" << int(Qt::Key_Return);
+}
+
+// The main window has no default button: Enter presses the focused one, as Space does.
+void MainWindowTest::enterPressesTheFocusedButton() {
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    storeSettings({{settingskeys::device, "/nonexistent/ttyRuno"}});
+    frmMain window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto* pressed = child<QPushButton>(window, qPrintable(button));
+    pressed->setFocus();
+    QTest::keyClick(pressed, Qt::Key(key));
+    QCOMPARE(boxes->boxTexts(), QStringList{"Could not open serial device /nonexistent/ttyRuno."});
 }
 
 void MainWindowTest::simulationGetsTheSerialPort() {

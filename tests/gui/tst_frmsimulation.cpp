@@ -111,10 +111,10 @@ void tst_frmsimulation::form_data() {
     QTest::newRow("SIM") << "grpSIM" << "SIM card";
     QTest::newRow("communication") << "grpCommunication" << "Communication";
     QTest::newRow("composition") << "grpComposition" << "SMS message composition";
-    QTest::newRow("exit") << "btnExit" << "Exit";
-    QTest::newRow("new") << "btnNewSMS" << "New SMS";
-    QTest::newRow("send") << "btnSendSMS" << "Send SMS";
-    QTest::newRow("standard replies") << "chkStandardReplies" << "Standard modem replies";
+    QTest::newRow("exit") << "btnExit" << "E&xit";
+    QTest::newRow("new") << "btnNewSMS" << "&New SMS";
+    QTest::newRow("send") << "btnSendSMS" << "&Send SMS";
+    QTest::newRow("standard replies") << "chkStandardReplies" << "S&tandard modem replies";
 }
 
 void tst_frmsimulation::form() {

@@ -215,18 +215,18 @@ void ChangesTest::undoAndRedoByKeys() {
     const QString before = phone->text();
     change(phone, "12");
     change(child<QWidget>(*editor, "smsc"), "7");
-    QCOMPARE(action("editUndoAction")->text(), QStringLiteral("Undo Edit smsc"));
+    QCOMPARE(action("editUndoAction")->text(), QStringLiteral("&Undo Edit smsc"));
 
     // Typing in one field is one step: undone with the focus in another field.
     QTest::keyClick(phone, Qt::Key_Z, Qt::ControlModifier);
     QTest::keyClick(phone, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(phone->text(), before);
     QCOMPARE(shownMarks(*editor), QStringList());
-    QCOMPARE(action("editRedoAction")->text(), QStringLiteral("Redo Edit phone3"));
+    QCOMPARE(action("editRedoAction")->text(), QStringLiteral("&Redo Edit phone3"));
     QTest::keyClick(phone, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(phone->text(), before + "12");
     QCOMPARE(shownMarks(*editor), QStringList{"phone3"});
-    QCOMPARE(action("editRedoAction")->text(), QStringLiteral("Redo Edit smsc"));
+    QCOMPARE(action("editRedoAction")->text(), QStringLiteral("&Redo Edit smsc"));
 }
 
 void ChangesTest::undoAndRedoAcrossAFileRead() {
@@ -235,7 +235,7 @@ void ChangesTest::undoAndRedoAcrossAFileRead() {
     QVERIFY(readImage(exampleImage("well-1.4", "well-1.4.qim")));
     QCOMPARE(editor->configuration().version(), QStringLiteral("1.4"));
     const QString read = phone->text();
-    QVERIFY(action("editUndoAction")->text().startsWith("Undo Read "));
+    QVERIFY(action("editUndoAction")->text().startsWith("&Undo Read "));
 
     action("editUndoAction")->trigger();
     QCOMPARE(editor->configuration().version(), QStringLiteral("2.2"));
@@ -274,7 +274,7 @@ void ChangesTest::revert() {
     for (const QString& key : fiveKeys)
         if (!left.contains(key))
             QCOMPARE(stateOf(child<QWidget>(*editor, key)), read.value(key));
-    QVERIFY(action("editUndoAction")->text().startsWith("Undo Revert"));
+    QVERIFY(action("editUndoAction")->text().startsWith("&Undo Revert"));
 
     // One step.
     action("editUndoAction")->trigger();
@@ -460,7 +460,7 @@ void ChangesTest::convert() {
     QVERIFY2(shownKeys.contains(key), qPrintable(summary + ": " + shownKeys.join(' ')));
     QCOMPARE(editor->configuration().version(), target);
     QCOMPARE(frmProject::eepromVersion, target);
-    QCOMPARE(action("editUndoAction")->text(), "Undo Convert to " + target);
+    QCOMPARE(action("editUndoAction")->text(), "&Undo Convert to " + target);
     QVERIFY2(boxes->texts().isEmpty(), qPrintable(boxes->texts().join('|')));
     // The form writes what ostrel made of it.
     const QList<configtext::Section> written = configtext::parse(editor->configuration().text());
@@ -513,7 +513,7 @@ void ChangesTest::convertCancelledLeavesTheForm() {
     QCOMPARE(dialogs.titles.size(), 1);
     QVERIFY(reported);
     QCOMPARE(editor->configuration().text(), before);
-    QVERIFY(!action("editUndoAction")->text().startsWith("Undo Convert"));
+    QVERIFY(!action("editUndoAction")->text().startsWith("&Undo Convert"));
 }
 
 // A configuration for a module that is not connected: 1.4's fields with a new form's values,

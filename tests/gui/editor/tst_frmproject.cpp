@@ -128,10 +128,10 @@ void FrmProjectTest::writeFixture(const QString& version, const char* suffix, co
 void FrmProjectTest::form_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("test") << "btnTestConnection" << "Test";
-    QTest::newRow("read") << "btnReadEEPROM" << "read EEPROM";
-    QTest::newRow("write") << "btnWriteEEPROM" << "write EEPROM";
-    QTest::newRow("calibrate") << "btnCalib" << "Calibrate AI";
+    QTest::newRow("test") << "btnTestConnection" << "&Test";
+    QTest::newRow("read") << "btnReadEEPROM" << "&read EEPROM";
+    QTest::newRow("write") << "btnWriteEEPROM" << "&write EEPROM";
+    QTest::newRow("calibrate") << "btnCalib" << "&Calibrate AI";
     QTest::newRow("add") << "btnAdd" << "Add";
     QTest::newRow("remove") << "btnRemove" << "Remove";
     QTest::newRow("remove all") << "btnRemoveAll" << "Remove all";
@@ -188,12 +188,12 @@ void FrmProjectTest::tabsAndMenu() {
     QCOMPARE(editor.windowTitle(), QStringLiteral("Project"));
 
     QMenu* file = child<QMenu>(editor, "fileMenu");
-    QCOMPARE(file->title(), QStringLiteral("File"));
+    QCOMPARE(file->title(), QStringLiteral("&File"));
     QStringList items;
     for (QAction* action : file->actions())
         items << (action->isSeparator() ? "-" : action->text());
-    QCOMPARE(items, (QStringList{"New…", "Read", "Save", "Save as", "Convert to version…", "Compare…",
-                                 "Export sheet…", "Print…", "Recent files", "-", "Exit"}));
+    QCOMPARE(items, (QStringList{"&New…", "&Read", "&Save", "Save &as", "Con&vert to version…", "&Compare…",
+                                 "&Export sheet…", "&Print…", "Recent &files", "-", "E&xit"}));
     for (QAction* action : file->actions())
         QVERIFY(action->shortcut().isEmpty());
     // The window resizes; its smallest size fits a 1024x768 screen.
