@@ -6,6 +6,7 @@
 #include "editor/frmProject.h"
 #include "guiFixture.h"
 #include "ostrelRun.h"
+#include "sheet/configurationSheet.h"
 #include "textEdit.h"
 #include "translation.h"
 
@@ -65,6 +66,8 @@ private slots:
     void cleanup();
     void formSheet_data();
     void formSheet();
+    void valueText_data();
+    void valueText();
     void compareSheet();
     void formSheetOfModule();
     void failedWriteIsReported();
@@ -168,6 +171,26 @@ void tst_sheet::formSheet() {
         QVERIFY(html.contains("Pump &lt;1&gt; &amp; &lt;2&gt;"));
         QVERIFY(!html.contains(Escaped));
     }
+}
+
+void tst_sheet::valueText_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("a secret") << "pin" << QStringList{"1234"} << "******";
+    QTest::newRow("an empty secret") << "phone3" << QStringList{""} << "";
+    QTest::newRow("a secret list without entries") << "sender_allowed" << QStringList() << "";
+    QTest::newRow("a secret list") << "sender_allowed" << QStringList{"+420601", "+420602"} << "******";
+    QTest::newRow("a list") << "phone_prefix0" << QStringList{"a", "b"} << "a, b";
+}
+
+// How each value reads on a sheet: a secret's text is never shown, and an unset one is not
+// mistaken for a set one.
+void tst_sheet::valueText() {
+    QFETCH(QString, key);
+    QFETCH(QStringList, values);
+    QFETCH(QString, shown);
+    QCOMPARE(ConfigurationSheet::valueText(key, values), shown);
 }
 
 void tst_sheet::compareSheet() {
