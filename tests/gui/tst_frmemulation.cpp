@@ -80,7 +80,7 @@ struct LiveWindow {
 
     // Starts the bench on `image` (made from `text` when given) and opens the window on it.
     bool open(const QString& transport, const QByteArray& text, QStringList benchArguments,
-              const QString& password = BenchAdminPassword, int linkTimeoutMs = 2000) {
+              const QString& password = BenchAdminPassword, int linkTimeoutMs = GenerousLinkTimeoutMs) {
         if (!text.isEmpty()) {
             if (!encodeImage(work, text, "bench.qim"))
                 return false;
@@ -116,6 +116,12 @@ struct LiveWindow {
     }
     bool settled() const {
         return QTest::qWaitFor([&] { return window->labelsSettled() && polls() > 0; }, SettleMs);
+    }
+    // The bench is about to be stopped: from the next poll on, a short time-out, so that the
+    // stop is seen at once. Until then the polls had the generous one a busy machine needs.
+    bool stopWillTimeOut() {
+        bench.link->timeoutMs = 300;
+        return waitPolls(1);
     }
 
     // The bench's outputs as the module reports them, asked after the window has stopped.
@@ -381,8 +387,9 @@ private slots:
 
     void pollTimeOut() {
         LiveWindow live;
-        QVERIFY(live.open("serial", exampleWith("pump-station-2.2.txt", {}), {}, BenchAdminPassword, 300));
+        QVERIFY(live.open("serial", exampleWith("pump-station-2.2.txt", {}), {}));
         QVERIFY(live.settled());
+        QVERIFY(live.stopWillTimeOut());
         const qint64 pid = live.bench.bench.processId();
         QCOMPARE(::kill(pid_t(pid), SIGSTOP), 0);
         QTRY_VERIFY_WITH_TIMEOUT(live.statuses.contains("Timeout error."), SettleMs);
@@ -395,10 +402,10 @@ private slots:
     // The window says when the module last answered, and warns while it does not.
     void linkHealth() {
         LiveWindow live;
-        QVERIFY(live.open("serial", exampleWith("pump-station-2.2.txt", {}), {}, BenchAdminPassword, 300));
+        QVERIFY(live.open("serial", exampleWith("pump-station-2.2.txt", {}), {}));
         auto* health = live.child<QLabel>("lblLinkHealth");
         QVERIFY(live.settled());
-        QVERIFY(live.waitPolls(1));
+        QVERIFY(live.stopWillTimeOut());
         QVERIFY2(health->text().startsWith("Last successful poll at "), qPrintable(health->text()));
         const QString answeredAt = health->text().mid(QStringLiteral("Last successful poll at ").size(), 8);
         QVERIFY2(QTime::fromString(answeredAt, "HH:mm:ss").isValid(), qPrintable(health->text()));

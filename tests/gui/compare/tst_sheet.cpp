@@ -6,6 +6,7 @@
 #include "editor/frmProject.h"
 #include "guiFixture.h"
 #include "ostrelRun.h"
+#include "sheet/configurationSheet.h"
 #include "textEdit.h"
 #include "translation.h"
 
@@ -67,6 +68,8 @@ private slots:
     void exportFolderAndFilter_data();
     void exportFolderAndFilter();
     void formSheet();
+    void valueText_data();
+    void valueText();
     void compareSheet();
     void formSheetOfModule();
     void failedWriteIsReported();
@@ -221,6 +224,26 @@ void tst_sheet::exportFolderAndFilter() {
     QVERIFY2(QFileInfo::exists(work->path(written)), qPrintable(written));
     QCOMPARE(fileBytes(work->path(written)).startsWith("<!DOCTYPE html>"), html);
     QCOMPARE(fileBytes(work->path(written)).startsWith("%PDF"), !html);
+}
+
+void tst_sheet::valueText_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("a secret") << "pin" << QStringList{"1234"} << "******";
+    QTest::newRow("an empty secret") << "phone3" << QStringList{""} << "";
+    QTest::newRow("a secret list without entries") << "sender_allowed" << QStringList() << "";
+    QTest::newRow("a secret list") << "sender_allowed" << QStringList{"+420601", "+420602"} << "******";
+    QTest::newRow("a list") << "phone_prefix0" << QStringList{"a", "b"} << "a, b";
+}
+
+// How each value reads on a sheet: a secret's text is never shown, and an unset one is not
+// mistaken for a set one.
+void tst_sheet::valueText() {
+    QFETCH(QString, key);
+    QFETCH(QStringList, values);
+    QFETCH(QString, shown);
+    QCOMPARE(ConfigurationSheet::valueText(key, values), shown);
 }
 
 void tst_sheet::compareSheet() {

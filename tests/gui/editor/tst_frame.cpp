@@ -25,7 +25,6 @@
 namespace {
 
 constexpr int WaitMs = 20000;
-constexpr int LinkTimeoutMs = 1500;
 
 template <class T> T* child(QWidget& window, const QString& name) {
     auto* widget = window.findChild<T*>(name);
@@ -270,7 +269,7 @@ void FrameTest::rights() {
     QFETCH(bool, writeAllowed);
     const QString image = exampleImage("pump-station-2.2", "bench.qim");
     bench = std::make_unique<BenchLink>();
-    QVERIFY2(bench->open(transport, {"--image", image}, LinkTimeoutMs), qPrintable(bench->failure));
+    QVERIFY2(bench->open(transport, {"--image", image}, GenerousLinkTimeoutMs), qPrintable(bench->failure));
     const int level = transport == "tcp" ? bench->link->login(password) : 0;
     QVERIFY(level >= 0);
     openEditor();

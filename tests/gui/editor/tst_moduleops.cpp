@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr int LinkTimeoutMs = 1500;
 constexpr int WaitMs = 20000;
 const QString Example = QStringLiteral(RUNO_EXAMPLES_DIR "/pump-station-2.2.txt");
 const QString Station = QStringLiteral("Pump 3");
@@ -146,7 +145,7 @@ bool tst_moduleops::openEditor(const QString& transport, const QByteArray& image
         return false;
     bench = std::make_unique<BenchLink>();
     bench->bench.captureReports = true;
-    if (!bench->open(transport, QStringList{"--image", benchImage} + benchArguments, LinkTimeoutMs)) {
+    if (!bench->open(transport, QStringList{"--image", benchImage} + benchArguments, GenerousLinkTimeoutMs)) {
         qWarning() << bench->failure;
         return false;
     }
@@ -377,6 +376,7 @@ void tst_moduleops::silentReadBack() {
     const qsizetype image = padded(example, 2).size();
     const qsizetype beforeReadBack = 3 * version.size() + 2 * (3 + image) + 1 + image / 2 + 1;
     QVERIFY(openEditor("serial", example, {"--silent-after", QString::number(beforeReadBack)}));
+    bench->link->timeoutMs = 1500; // the read-back must end in a time-out
     QTRY_VERIFY(shown().startsWith("Model: "));
     QVERIFY(readModule());
     editor->WriteEEPROM_runo();
@@ -465,13 +465,17 @@ void tst_moduleops::calibration() {
     QCOMPARE(boxes->boxes[0].buttons, QMessageBox::Ok | QMessageBox::Cancel);
     QVERIFY(button("btnCalib")->isEnabled());
 
-    // What reached the bench: its reports come in order, one line per calibration command.
-    QStringList seen;
-    QTest::qWait(200);
-    for (const QString& line : bench->bench.reports().split('\n'))
-        if (line.startsWith("runo-bench: calibration, "))
-            seen << line.mid(QStringLiteral("runo-bench: calibration, ").size());
-    QCOMPARE(seen, steps);
+    // What reached the bench: its reports come in order, one line per calibration command. The
+    // bench reports a step before it answers it, so every line is on its way once the click is
+    // over; they are waited for, however long a busy machine takes to pass them on.
+    const auto seen = [this] {
+        QStringList reported;
+        for (const QString& line : bench->bench.reports().split('\n'))
+            if (line.startsWith("runo-bench: calibration, "))
+                reported << line.mid(QStringLiteral("runo-bench: calibration, ").size());
+        return reported;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(seen(), steps, WaitMs);
 }
 
 void tst_moduleops::tcpDisconnect() {
