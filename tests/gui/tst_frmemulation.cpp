@@ -326,7 +326,7 @@ private slots:
         QVERIFY(live.settled());
         QVERIFY(live.waitPolls(1));
         QCOMPARE(live.window->moduleLabels().analog[0].low, float(-40950.0 / 16384));
-        QCOMPARE(live.text("aiValue0"), QStringLiteral("-3.0518 bar"));
+        QCOMPARE(live.text("aiValue0"), QStringLiteral("-3.05 bar")); // the two decimals of "##.##"
         QVERIFY(isRed(live.child<QLineEdit>("aiValue0"), QPalette::Base));
     }
 

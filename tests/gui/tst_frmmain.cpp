@@ -357,7 +357,7 @@ void MainWindowTest::czechTranslation() {
     QCoreApplication::removeTranslator(&czech);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
     QCOMPARE(connection, QStringLiteral("Typ spojení"));
-    QCOMPARE(project, QStringLiteral("Projekt"));
+    QCOMPARE(project, QStringLiteral("&Projekt"));
     QCOMPARE(child<QGroupBox>(window, "grpConnection")->title(), QStringLiteral("Type of Connection"));
 }
 

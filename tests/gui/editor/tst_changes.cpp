@@ -365,7 +365,7 @@ void ChangesTest::search() {
 
     QTest::keyClick(editor.get(), Qt::Key_F, Qt::ControlModifier);
     auto* box = child<QLineEdit>(*editor, "searchField");
-    QCOMPARE(box->accessibleName(), czech ? box->accessibleName() : QStringLiteral("Search"));
+    QCOMPARE(box->accessibleName(), czech ? box->accessibleName() : QStringLiteral("Search settings"));
     QVERIFY(box->hasFocus());
     QTest::keyClicks(box, typed);
     auto* list = child<QListWidget>(*editor, "searchMatches");
