@@ -72,7 +72,7 @@ measure loopback 1 1
 measure loopback "$modules" "$modules"
 measure loopback "$modules" 8
 
-"$build/benchmarks/largest_config" 1.4 >"$work/largest.txt"
+"$build/bin/largest_config" 1.4 >"$work/largest.txt"
 "$build/bin/ostrel" -q -e "$work/largest.txt" "$work/largest.qim"
 start_bench "$work/largest.qim" --eeprom-version 1.4 --byte-delay 1
 measure GPRS-like 1 1

@@ -89,6 +89,21 @@ void tst_runoctl::againstBench_data() {
         << "tcp" << QStringList() << QStringList{"write", "--no-backup", "DIR/out.qim"} << "user" << 1
         << "No backup of the module's image kept (--no-backup)\n"
         << "runoctl: write: not written: EEPROM not accepted by module.";
+    const QString noBackup = QStringLiteral("No backup of the module's image kept (--no-backup)\n");
+    QTest::newRow("tcp, write kept otherwise")
+        << "tcp" << QStringList{"--corrupt-after-write", "5"}
+        << QStringList{"write", "--no-backup", "DIR/out.qim"} << "admin" << 1 << noBackup
+        << "runoctl: write: written, but the module keeps 1 bytes otherwise (the first at offset 5)";
+    QTest::newRow("tcp, write not verified as asked")
+        << "tcp" << QStringList{"--corrupt-after-write", "5"}
+        << QStringList{"write", "--no-backup", "--no-verify", "DIR/out.qim"} << "admin" << 0
+        << noBackup + "Wrote DIR/out.qim into the module: written, not read back (--no-verify)\n"
+        << QString();
+    QTest::newRow("tcp, write broken off")
+        << "tcp" << QStringList{"--no-ack-block", "2"} << QStringList{"write", "--no-backup", "DIR/out.qim"}
+        << "admin" << 1 << noBackup
+        << "runoctl: write: failed at block 2: Error writing EEPROM.; the module may hold a part of the new "
+           "image";
 }
 
 void tst_runoctl::againstBench() {
@@ -109,7 +124,7 @@ void tst_runoctl::againstBench() {
              qPrintable(bench.failure));
     const ToolRun run = runoctlOn(bench, arguments, password);
     QCOMPARE(run.exitCode, exitCode);
-    QCOMPARE(run.out, out);
+    QCOMPARE(run.out, QString(out).replace(QStringLiteral("DIR/"), dir->path() + '/'));
     QCOMPARE(run.errLines, err.isEmpty() ? QStringList() : QStringList{err});
 }
 
