@@ -2,6 +2,7 @@
 
 #include "configurationDiff.h"
 #include "programFiles.h"
+#include "versionSchema.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,13 +13,6 @@
 namespace fleetImage {
 
 namespace {
-
-// Sections whose values are passwords or the SIM's PIN: never shown.
-bool isSecret(const QString& key) {
-    static const QStringList secrets{QStringLiteral("heslo"), QStringLiteral("pin"),
-                                     QStringLiteral("root_password"), QStringLiteral("user_password")};
-    return secrets.contains(key);
-}
 
 // Ostrel's G: and E: lines carry the reason; F: lines only name sections again.
 bool runOstrel(const QStringList& arguments, QString& error) {
@@ -158,8 +152,9 @@ QStringList differences(const QList<configtext::Section>& current, const QList<c
     for (const configurationDiff::Row& row : configurationDiff::compare(wanted, current)) {
         if (row.left == row.right) // also a setting without values on one side only
             continue;
-        lines << (isSecret(row.key) ? QStringLiteral("%1: changes (secret, values not shown)").arg(row.key)
-                                    : QStringLiteral("%1: %2 -> %3").arg(row.key, quoted(row.right), quoted(row.left)));
+        lines << (VersionSchema::isSecretKey(row.key)
+                      ? QStringLiteral("%1: changes (secret, values not shown)").arg(row.key)
+                      : QStringLiteral("%1: %2 -> %3").arg(row.key, quoted(row.right), quoted(row.left)));
     }
     return lines;
 }
