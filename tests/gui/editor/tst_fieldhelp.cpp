@@ -7,7 +7,9 @@
 #include "guiFixture.h"
 #include "versionSchema.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QtTest>
@@ -28,6 +30,7 @@ private slots:
     void roundedAnalogShowsTheStoredValue_data();
     void roundedAnalogShowsTheStoredValue();
     void errorMarkWinsWhileRed();
+    void czechDecimalComma();
 
 private:
     void openEditor(const QString& version);
@@ -254,6 +257,33 @@ void FieldHelpTest::errorMarkWinsWhileRed() {
     const QStringList lines = phone0->toolTip().split('\n');
     QCOMPARE(lines.value(1), QStringLiteral("Key: phone0"));
     QVERIFY(lines.contains("Length: at most 16 bytes, charset ASCII"));
+}
+
+// In Czech a response time typed "0,5" is half a second in the model (and so in the module), and
+// "0,5x" in an alarm limit is red before any write, with the reason in its tool tip and the status
+// line.
+void FieldHelpTest::czechDecimalComma() {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QStringLiteral("cs_CZ")));
+    openEditor("2.1");
+    QLocale::setDefault(before);
+    auto* amount = field<QLineEdit>("di_timer_const_0");
+    amount->clear();
+    QTest::keyClicks(amount, "0,5");
+    QCOMPARE(amount->text(), QStringLiteral("0,5"));
+    QCOMPARE(editor->configuration().values("di_timer_const_0"), QStringList{"0.5"});
+    QVERIFY(amount->palette().color(QPalette::Base) != QColor(Qt::red));
+
+    editor->findChild<QCheckBox*>("chkAIUsed0")->setChecked(true);
+    editor->findChild<QCheckBox*>("chk_ai_alarm_0")->setChecked(true);
+    auto* limit = field<QLineEdit>("alarm_0_hi");
+    limit->setText("0,5x");
+    QCOMPARE(limit->palette().color(QPalette::Base), QColor(Qt::red));
+    QVERIFY2(limit->toolTip().endsWith(": 0,5x: not a number"), qPrintable(limit->toolTip()));
+    QCOMPARE(editor->findChild<QLabel*>("lblStatus")->text(), limit->toolTip());
+    limit->setText("0,5");
+    QCOMPARE(editor->configuration().values("alarm_0_hi"), QStringList{"0.5"});
+    QVERIFY(limit->palette().color(QPalette::Base) != QColor(Qt::red));
 }
 
 QTEST_MAIN(FieldHelpTest)
