@@ -43,13 +43,20 @@ void MyValidFloatTest::validateInLocale_data() {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("allowed");
-    QTest::newRow("cs comma") << "cs_CZ" << "0,5" << true;
-    QTest::newRow("cs point") << "cs_CZ" << "0.5" << true;
-    QTest::newRow("cs comma then letter") << "cs_CZ" << "0,5x" << false;
-    QTest::newRow("cs comma above top") << "cs_CZ" << "999999,5" << false;
-    QTest::newRow("cs group separator") << "cs_CZ" << "1\u00a0000" << false;
-    QTest::newRow("en comma is no decimal mark") << "en_US" << "1,5" << false;
-    QTest::newRow("en thousands") << "en_US" << "1,000" << false;
+    QTest::newRow("cs comma") << "cs_CZ"
+                              << "0,5" << true;
+    QTest::newRow("cs point") << "cs_CZ"
+                              << "0.5" << true;
+    QTest::newRow("cs comma then letter") << "cs_CZ"
+                                          << "0,5x" << false;
+    QTest::newRow("cs comma above top") << "cs_CZ"
+                                        << "999999,5" << false;
+    QTest::newRow("cs group separator") << "cs_CZ"
+                                        << "1\u00a0000" << false;
+    QTest::newRow("en comma is no decimal mark") << "en_US"
+                                                 << "1,5" << false;
+    QTest::newRow("en thousands") << "en_US"
+                                  << "1,000" << false;
 }
 
 void MyValidFloatTest::validateInLocale() {
