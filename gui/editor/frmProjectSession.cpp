@@ -15,6 +15,7 @@
 #include "MyEvent.h"
 #include "configurationDiff.h"
 #include "messages.h"
+#include "workingFiles.h"
 #include "runoServis.h"
 #include "workingFolder.h"
 
@@ -96,7 +97,7 @@ void frmProject::connectSession() {
     connect(session, &ModuleSession::backupFailed, this, &frmProject::askWithoutBackup);
     connect(session, &ModuleSession::bufferUnreadable, this, [this](const QString& reason) {
         messages::error(this, tr("Cannot read the encoded configuration %1: %2")
-                                  .arg(QStringLiteral(".buffer.qim"), reason));
+                                  .arg(workingfiles::bufferFile, reason));
     });
     connect(session, &ModuleSession::written, this, &frmProject::showWritten);
     connect(session, &ModuleSession::idle, this, &frmProject::sessionIdle);
