@@ -254,7 +254,8 @@ void frmProject::showModel() {
     SetEnableAIAlarm();
     showingModel = false;
     absorbDerivedValues();
-    checkTyped(model->keys());
+    // Every field: one the version no longer has loses its mark too.
+    checkTyped(fieldsByKey.keys());
 }
 
 // Values the form derives while it shows the model (an analog input switched on gets offset 0 and
