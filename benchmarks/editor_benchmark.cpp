@@ -12,6 +12,7 @@
 #include "editor/frmProject.h"
 #include "efmt.h"
 #include "largest.h"
+#include "medianTime.h"
 #include "messages.h"
 #include "programFiles.h"
 
@@ -34,17 +35,6 @@ namespace {
 
 constexpr int Runs = 15;
 
-double medianMs(const std::function<void()>& work) {
-    std::vector<double> times;
-    for (int i = 0; i < Runs; ++i) {
-        QElapsedTimer clock;
-        clock.start();
-        work();
-        times.push_back(double(clock.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 void runOstrel(const QStringList& arguments) {
     QProcess process;
@@ -76,7 +66,7 @@ int main(int argc, char** argv) {
 
     std::printf("editor construction and definition files (median of %d)\n", Runs);
     for (const char* version : {"2.2", "1.4"}) {
-        const double both = medianMs([version] {
+        const double both = medianMs(Runs, [version] {
             frmProject editor;
             QString v = QString::fromLatin1(version);
             editor.SetEnableAllEEPVer(&v);
@@ -84,7 +74,7 @@ int main(int argc, char** argv) {
         const double apply = [version] {
             frmProject editor;
             QString v = QString::fromLatin1(version);
-            return medianMs([&] { editor.SetEnableAllEEPVer(&v); });
+            return medianMs(Runs, [&] { editor.SetEnableAllEEPVer(&v); });
         }();
         std::printf("  %-4s construction + SetEnableAllEEPVer %7.1f ms   SetEnableAllEEPVer alone %6.2f ms\n",
                     version, both, apply);
@@ -99,16 +89,16 @@ int main(int argc, char** argv) {
 
     frmProject::eepromVersion = QStringLiteral("1.4");
     frmProject editor;
-    const double read = medianMs([&] {
+    const double read = medianMs(Runs, [&] {
         editor.ReadAndTranslateQimFile(QStringLiteral("largest.qim"));
         waitForRun(editor);
     });
-    const double bareDecode = medianMs([] { runOstrel({"-d", "largest.qim", "bare.txt"}); });
-    const double save = medianMs([&] {
+    const double bareDecode = medianMs(Runs, [] { runOstrel({"-d", "largest.qim", "bare.txt"}); });
+    const double save = medianMs(Runs, [&] {
         editor.SaveToFile();
         waitForRun(editor);
     });
-    const double bareEncode = medianMs([] { runOstrel({"-e", "bare.txt", "bare.qim"}); });
+    const double bareEncode = medianMs(Runs, [] { runOstrel({"-e", "bare.txt", "bare.qim"}); });
     std::printf("  Read -> filled form    %7.1f ms   bare ostrel -d %6.1f ms\n", read, bareDecode);
     std::printf("  Save as -> image file  %7.1f ms   bare ostrel -e %6.1f ms\n", save, bareEncode);
 
@@ -118,7 +108,7 @@ int main(int argc, char** argv) {
     ConfigurationModel& model = editor.configuration();
     auto* phone = editor.findChild<QLineEdit*>(QStringLiteral("phone0"));
     editor.show();
-    const double keyToMark = medianMs([&] {
+    const double keyToMark = medianMs(Runs, [&] {
         QTest::keyClick(phone, Qt::Key_7);
         QCoreApplication::processEvents();
         if (!model.isChanged(QStringLiteral("phone0")))

@@ -1,10 +1,13 @@
 #include "describe.h"
 
+#include "charsets.h"
 #include "convert.h"
 #include "element_codecs.h"
 #include "setting_groups.h"
 #include "tctx.h"
+#include "utf8.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -131,6 +134,52 @@ void put_string_array(const std::vector<std::string>& values, std::FILE* out) {
     std::fputc(']', out);
 }
 
+// The names of the charsets a charset list holds ("CP437, GSM": CP437 and GSM).
+std::vector<std::string_view> charset_names(std::string_view list) {
+    constexpr std::string_view delims = " ,;";
+    std::vector<std::string_view> names;
+    while (!list.empty()) {
+        std::size_t end = list.find_first_of(delims);
+        if (end != 0)
+            names.push_back(list.substr(0, end));
+        if (end == std::string_view::npos)
+            break;
+        list.remove_prefix(end + 1);
+    }
+    return names;
+}
+
+// Each charset the settings use once: the characters it holds, as UTF-8, in one byte and in two.
+void write_charsets_json(const std::vector<setting_description>& d, std::FILE* out) {
+    std::vector<std::string_view> used;
+    for (const setting_description& s : d)
+        for (std::string_view name : charset_names(s.charset))
+            if (std::find(used.begin(), used.end(), name) == used.end())
+                used.push_back(name);
+    for (std::size_t i = 0; i < used.size(); ++i) {
+        std::fputs(i ? ",\n  {\"name\": " : "\n  {\"name\": ", out);
+        put_json_string(used[i], out);
+        const chsmod* m = findmod(used[i]);
+        if (!m || m == &utf8_chsmod) {
+            std::fputs(", \"any\": true}", out);
+            continue;
+        }
+        std::string narrow, wide;
+        // The module's charsets hold nothing above U+266B (CP437's last note sign).
+        for (uint32_t cp = 1; cp < 0x2700; ++cp) {
+            char buf[8];
+            const std::string_view c(buf, static_cast<std::size_t>(utf8_make(cp, buf)));
+            if (m->representable(c))
+                (m->byte_count(c) > 1 ? wide : narrow).append(c);
+        }
+        std::fputs(", \"characters\": ", out);
+        put_json_string(narrow, out);
+        std::fputs(", \"wide\": ", out);
+        put_json_string(wide, out);
+        std::fputc('}', out);
+    }
+}
+
 } // namespace
 
 std::vector<setting_description> describe_version(const efmt& version) {
@@ -147,6 +196,8 @@ std::vector<setting_description> describe_version(const efmt& version) {
             d.key = g.sl.names[i];
             d.defaults = defaults[i];
             d.secret = g.s && g.s->secret;
+            // The sender list holds the phone numbers allowed to command the module.
+            d.identity = g.s ? g.s->identity : g.how == form::list;
             switch (g.how) {
             case form::element: {
                 std::size_t count = 0;
@@ -196,6 +247,8 @@ void write_description_text(std::string_view version, const std::vector<setting_
             std::fprintf(out, ", stored in steps of 1/%u s", s.steps_per_second);
         if (!s.note.empty())
             std::fprintf(out, ", %.*s", plen(s.note), s.note.data());
+        if (s.identity)
+            std::fputs(", identity", out);
         if (s.secret)
             std::fputs(", secret", out);
         else if (!s.defaults.empty()) {
@@ -259,9 +312,12 @@ void write_description_json(std::string_view version, const std::vector<setting_
             std::fputs("null", out);
         else
             put_string_array(s.defaults, out);
-        std::fprintf(out, ", \"secret\": %s}", s.secret ? "true" : "false");
+        std::fprintf(out, ", \"secret\": %s, \"identity\": %s}", s.secret ? "true" : "false",
+                     s.identity ? "true" : "false");
     }
-    std::fputs("\n]}\n", out);
+    std::fputs("\n], \"charsets\": [", out);
+    write_charsets_json(d, out);
+    std::fputs("]}\n", out);
 }
 
 } // namespace ostrel

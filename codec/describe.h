@@ -20,6 +20,7 @@ struct setting_description {
     std::string_view kind;
     std::vector<std::string> defaults; // one per value; empty for a list
     bool secret = false;
+    bool identity = false; // a phone number, operator or APN: masked on sheets and in diffs
     // Numbers: the least and greatest value encoded; for a duration in seconds.
     std::optional<double> min, max;
     // Texts: the most bytes in the charset (most characters take one); none when the texts share
@@ -38,7 +39,10 @@ struct setting_description {
 // Every setting of the version, in the order the layout stores them.
 std::vector<setting_description> describe_version(const efmt& version);
 
-// One line per setting, or a JSON object {"version", "settings": [{"key", "kind", ...}]}.
+// One line per setting, or a JSON object {"version", "settings": [{"key", "kind", ...}],
+// "charsets": [{"name", "characters", "wide"}]}: the characters each charset the settings use
+// holds in one byte, and those it stores in two ("any" for UTF-8, which holds every character),
+// so that a program can check a text's charset and width as it is typed.
 void write_description_text(std::string_view version, const std::vector<setting_description>& d,
                             std::FILE* out);
 void write_description_json(std::string_view version, const std::vector<setting_description>& d,

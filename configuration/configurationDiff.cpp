@@ -1,6 +1,7 @@
 #include "configurationDiff.h"
 
 #include "ostrelRun.h"
+#include "versionSchema.h"
 #include "workingFiles.h"
 
 #include <QSet>
@@ -53,15 +54,7 @@ QString statusName(Status status) {
 }
 
 bool isSecret(const QString& key) {
-    static const QSet<QString> keys{
-        QStringLiteral("pin"),           QStringLiteral("heslo"),          QStringLiteral("root_password"),
-        QStringLiteral("user_password"), QStringLiteral("smsc"),           QStringLiteral("phone_provider"),
-        QStringLiteral("master_phone"),  QStringLiteral("sender_allowed"), QStringLiteral("apn_name"),
-    };
-    if (keys.contains(key))
-        return true;
-    // phone0 .. phone4, the recipients' numbers (not phone_prefixN, the texts before a message)
-    return key.size() == 6 && key.startsWith(QLatin1String("phone")) && key.back().isDigit();
+    return VersionSchema::isMaskedKey(key);
 }
 
 QString masked(const QStringList& values) {

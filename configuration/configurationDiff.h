@@ -33,8 +33,8 @@ QList<Row> compare(const QList<configtext::Section>& left, const QList<configtex
 // "same", "differs", "only left", "only right": the words of runoctl's output.
 QString statusName(Status status);
 
-// Identity and secret settings (passwords, PIN, phone numbers, operator, APN): never chosen by
-// default and shown masked until the user asks for them.
+// Identity and secret settings (passwords, PIN, phone numbers, operator, APN), as the codec's
+// tables flag them: never chosen by default and shown masked until the user asks for them.
 bool isSecret(const QString& key);
 
 // What is shown in place of a secret value: nothing when it holds no text (an unused phone

@@ -37,7 +37,8 @@ void ConfigurationModel::beginBulk() {
 void ConfigurationModel::endBulk(const QString& stepName) {
     if (bulkDepth == 0 || --bulkDepth > 0)
         return;
-    if (bulkBefore.version == state.version && bulkBefore.keys == state.keys && bulkBefore.values == state.values)
+    if (bulkBefore.version == state.version && bulkBefore.keys == state.keys &&
+        bulkBefore.values == state.values)
         return;
     push({stepName, {}, std::move(bulkBefore), state, true});
 }
@@ -115,6 +116,24 @@ bool ConfigurationModel::isChanged(const QString& key) const {
         return false;
     const auto it = baseState.values.constFind(key);
     return it == baseState.values.cend() || *it != state.values.value(key);
+}
+
+QStringList ConfigurationModel::droppedKeys() const {
+    QStringList dropped;
+    if (baseState.kind == BaseKind::None)
+        return dropped;
+    for (auto it = baseState.values.cbegin(); it != baseState.values.cend(); ++it)
+        if (!state.values.contains(it.key()))
+            dropped << it.key();
+    dropped.sort();
+    return dropped;
+}
+
+int ConfigurationModel::changeCount() const {
+    if (baseState.kind == BaseKind::None)
+        return 0;
+    const bool otherVersion = baseState.version != state.version;
+    return int(changedKeys().size() + droppedKeys().size()) + (otherVersion ? 1 : 0);
 }
 
 QString ConfigurationModel::undoText() const {

@@ -50,8 +50,8 @@ public:
 
     // Replaces version, keys and values as one step named `stepName`. Values of keys outside
     // `keys` are dropped; keys without a value in `values` take the one in `fallback`.
-    void replace(const QString& stepName, const QString& version, const QStringList& keys, const Values& values,
-                 const Values& fallback = {});
+    void replace(const QString& stepName, const QString& version, const QStringList& keys,
+                 const Values& values, const Values& fallback = {});
 
     // Everything changed between the two calls is one step named `stepName` (none when nothing
     // changed); steps inside do not count on their own. Calls nest.
@@ -70,6 +70,12 @@ public:
     // Keys whose values differ from the base's (a key the base lacks counts as changed).
     QStringList changedKeys() const;
     bool isChanged(const QString& key) const;
+    // Keys the base has and the current version lacks: a conversion dropped them.
+    QStringList droppedKeys() const;
+    // Every difference from the base, whatever made it (an edit, a conversion, a merge, a
+    // revert, a read): changed and dropped keys, and the version itself. 0 means the values are
+    // the base's.
+    int changeCount() const;
     // The keys back to the base's values as one step; keys the base lacks stay. False when
     // nothing changed.
     bool revert(const QString& stepName, const QStringList& keys);

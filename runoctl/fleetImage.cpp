@@ -5,6 +5,7 @@
 #include "ostrelChild.h"
 #include "privateFile.h"
 #include "programFiles.h"
+#include "versionSchema.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,13 +16,6 @@
 namespace fleetImage {
 
 namespace {
-
-// Sections whose values are passwords or the SIM's PIN: never shown.
-bool isSecret(const QString& key) {
-    static const QStringList secrets{QStringLiteral("heslo"), QStringLiteral("pin"),
-                                     QStringLiteral("root_password"), QStringLiteral("user_password")};
-    return secrets.contains(key);
-}
 
 // Ostrel's G: and E: lines carry the reason; an F: line names the sections of the E: line before.
 bool runOstrel(const QStringList& arguments, QString& error, QList<Refusal>* refusals = nullptr) {
@@ -154,7 +148,7 @@ QStringList differences(const QList<configtext::Section>& current, const QList<c
     for (const configurationDiff::Row& row : configurationDiff::compare(wanted, current)) {
         if (row.left == row.right) // also a setting without values on one side only
             continue;
-        lines << (isSecret(row.key)
+        lines << (VersionSchema::isSecretKey(row.key)
                       ? QStringLiteral("%1: changes (secret, values not shown)").arg(row.key)
                       : QStringLiteral("%1: %2 -> %3").arg(row.key, quoted(row.right), quoted(row.left)));
     }

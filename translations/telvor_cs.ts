@@ -676,6 +676,41 @@
     </message>
 </context>
 <context>
+    <name>VersionSchema</name>
+    <message>
+        <source>the version &quot;%1&quot; is not a plain version text</source>
+        <translation>verze „%1“ není prostý text verze</translation>
+    </message>
+    <message>
+        <source>no settings in ostrel&apos;s description</source>
+        <translation>popis od ostrelu neobsahuje žádná nastavení</translation>
+    </message>
+    <message>
+        <source>%1: not a number</source>
+        <translation>%1: není číslo</translation>
+    </message>
+    <message>
+        <source>%1: not a whole number</source>
+        <translation>%1: není celé číslo</translation>
+    </message>
+    <message>
+        <source>%1: not between %2 and %3</source>
+        <translation>%1: není mezi %2 a %3</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; has letters outside %2</source>
+        <translation>„%1“ obsahuje znaky mimo %2</translation>
+    </message>
+    <message>
+        <source>and</source>
+        <translation>a</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is too long: %2 bytes, at most %3 fit</source>
+        <translation>„%1“ je příliš dlouhé: %2 bajtů, vejde se nejvýše %3</translation>
+    </message>
+</context>
+<context>
     <name>frmCompare</name>
     <message>
         <source>The module did not answer in time. Check the connection and try again.</source>
@@ -2428,6 +2463,16 @@ Přesto zapsat novou konfiguraci? Předchozí konfigurace modulu se tím ztratí
     <message>
         <source>Phone number to add</source>
         <translation>Telefonní číslo k přidání</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>The module cannot store these values; correct the fields shown in red:
+%1</source>
+        <translation>Modul tyto hodnoty nemůže uložit; opravte pole označená červeně:
+%1</translation>
     </message>
 </context>
 <context>

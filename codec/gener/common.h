@@ -49,9 +49,9 @@ template <std::size_t Phones> constexpr std::array<step, 3 + Phones> contacts(ui
     static_assert(Phones <= std::size(phones));
     std::array<step, 3 + Phones> r = {secret_str(at, 8, "heslo", "CP437, GSM"),
                                       secret_str(static_cast<uint16_t>(at + 8), 8, "pin"),
-                                      str(static_cast<uint16_t>(at + 16), 16, "smsc")};
+                                      identity_str(static_cast<uint16_t>(at + 16), 16, "smsc")};
     for (std::size_t k = 0; k < Phones; ++k)
-        r[3 + k] = str(static_cast<uint16_t>(at + 32 + 16 * k), 16, phones[k]);
+        r[3 + k] = identity_str(static_cast<uint16_t>(at + 32 + 16 * k), 16, phones[k]);
     return r;
 }
 

@@ -52,8 +52,9 @@ struct step {
     uint8_t alarm = 0;         // aiprop: inputs with alarm limits
     uint8_t noalarm = 0;       // aiprop: inputs without
     std::array<piece, 9> pieces{};
-    uint8_t npieces = 0; // 0: the element is contiguous at `offset`
-    bool secret = false; // a password or PIN: never shown in a report
+    uint8_t npieces = 0;   // 0: the element is contiguous at `offset`
+    bool secret = false;   // a password or PIN: never shown in a report
+    bool identity = false; // a phone number, operator or APN: masked on sheets and in diffs
 };
 
 enum class text_kind : uint8_t {
@@ -102,6 +103,14 @@ constexpr step secret_str(uint16_t offset, uint8_t width, std::string_view secti
                           std::string_view charset_list = "ASCII") {
     step s = str(offset, width, section, charset_list);
     s.secret = true;
+    return s;
+}
+// A string that names whom the module reaches or who reaches it: a phone number, the SMS
+// centre, the operator's service number, the APN.
+constexpr step identity_str(uint16_t offset, uint8_t width, std::string_view section,
+                            std::string_view charset_list = "ASCII") {
+    step s = str(offset, width, section, charset_list);
+    s.identity = true;
     return s;
 }
 constexpr step bits(uint16_t offset, std::string_view sections, std::string_view templ) {

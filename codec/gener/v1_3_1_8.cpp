@@ -18,7 +18,7 @@ constexpr auto masks_prefixes_1_3 = std::to_array<step>({
     str(237, 30, "phone_prefix2", "CP437, GSM"),
     str(267, 30, "phone_prefix3", "CP437, GSM"),
     str(297, 30, "phone_prefix4", "CP437, GSM"),
-    str(327, 16, "phone_provider"),
+    identity_str(327, 16, "phone_provider"),
 });
 
 constexpr auto masks_prefixes_1_4 = std::to_array<step>({
@@ -29,7 +29,7 @@ constexpr auto masks_prefixes_1_4 = std::to_array<step>({
     str(237, 30, "phone_prefix2"),
     str(267, 30, "phone_prefix3"),
     str(297, 30, "phone_prefix4"),
-    str(327, 16, "phone_provider"),
+    identity_str(327, 16, "phone_provider"),
 });
 
 constexpr auto masks_prefixes_1_5 = std::to_array<step>({
@@ -40,7 +40,7 @@ constexpr auto masks_prefixes_1_5 = std::to_array<step>({
     str(242, 30, "phone_prefix2"),
     str(272, 30, "phone_prefix3"),
     str(302, 30, "phone_prefix4"),
-    str(332, 16, "phone_provider"),
+    identity_str(332, 16, "phone_provider"),
 });
 
 constexpr auto exclusive_access = std::to_array<step>({bits(172, "exclusive_acc_{4..0}", "000p pppp")});
@@ -124,7 +124,7 @@ constexpr step second_1_4[] = {
     uint_le(2011, 1, "gsd_df1_add"),
     uint_le(2012, 1, "n_number_write"),
     uint_le(2013, 1, "n_number_read"),
-    str(2014, 16, "master_phone"),
+    identity_str(2014, 16, "master_phone"),
     uint_le(2030, 1, "enable_dbg"),
 };
 

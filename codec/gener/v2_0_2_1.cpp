@@ -16,7 +16,7 @@ constexpr auto masks_and_timers = std::to_array<step>({
     str(256, 30, "phone_prefix2"),
     str(286, 30, "phone_prefix3"),
     str(316, 30, "phone_prefix4"),
-    str(346, 16, "phone_provider"),
+    identity_str(346, 16, "phone_provider"),
     bits(362, "maska_di_{7..0}_vstupu_prijemce_0", "pppp pppp"),
     bits(363, "maska_di_{7..0}_vstupu_prijemce_1", "pppp pppp"),
     bits(364, "maska_di_{7..0}_vstupu_prijemce_2", "pppp pppp"),
@@ -51,7 +51,7 @@ constexpr auto masks_and_timers = std::to_array<step>({
 constexpr auto network = std::to_array<step>({
     secret_str(439, 17, "root_password"),
     secret_str(456, 17, "user_password"),
-    str(473, 64, "apn_name"),
+    identity_str(473, 64, "apn_name"),
     str(537, 16, "ip_mask"),
     str(553, 10, "tcp_port"),
 });

@@ -15,7 +15,7 @@ constexpr auto fields = std::to_array<step>({
     str(203, 30, "phone_prefix2"),
     str(233, 30, "phone_prefix3"),
     str(263, 30, "phone_prefix4"),
-    str(293, 16, "phone_provider"),
+    identity_str(293, 16, "phone_provider"),
     bits(309, "maska_di_{5..0}_vstupu_prijemce_0", "00pp pppp"),
     bits(310, "maska_di_{5..0}_vstupu_prijemce_1", "00pp pppp"),
     bits(311, "maska_di_{5..0}_vstupu_prijemce_2", "00pp pppp"),

@@ -1,6 +1,7 @@
 #include "compare/frmCompare.h"
 
 #include "messages.h"
+#include "workingFiles.h"
 #include "windowPlacement.h"
 
 #include <QCheckBox>
@@ -88,7 +89,7 @@ frmCompare::frmCompare(ConfigurationModel& configuration, ModuleSession& session
     connect(&writer, &ModuleSession::bufferUnreadable, this, [this](const QString& reason) {
         messages::error(
             this,
-            tr("Cannot read the encoded configuration %1: %2").arg(QStringLiteral(".buffer.qim"), reason));
+            tr("Cannot read the encoded configuration %1: %2").arg(workingfiles::bufferFile, reason));
     });
     connect(&writer, &ModuleSession::backupKept, this, [this](const QString& path) {
         status->setText(tr("Backup of the module kept in %1").arg(QDir::toNativeSeparators(path)));

@@ -121,7 +121,7 @@ QString ChangeMarks::baseValueText(const QString& key) const {
 
 QString ChangeMarks::statusText(const ConfigurationModel& model) {
     const ConfigurationModel::Base& base = model.base();
-    const int count = int(model.changedKeys().size());
+    const int count = model.changeCount();
     switch (base.kind) {
     case ConfigurationModel::BaseKind::Module:
         return tr("%n change(s) since the module was read", nullptr, count);
@@ -155,37 +155,45 @@ void ChangeMarks::setChangedOnly(bool on) {
     updateRows();
 }
 
-// Each grid row of a generated group shows while the switch is off, or while one of its fields
-// has changed.
+// Each grid row that holds a field shows while the switch is off, or while one of its fields has
+// changed; a group whose fields are all hidden goes with them.
 void ChangeMarks::updateRows() {
     std::map<std::pair<QGridLayout*, int>, bool> rows; // row -> keep it
+    std::map<QGroupBox*, bool> groups;                 // group -> keep it
     for (const frmProject::FieldEntry& entry : editor.fieldTable()) {
-        if (!entry.spec->group)
-            continue;
         auto* grid = qobject_cast<QGridLayout*>(entry.widget->parentWidget()->layout());
         const int index = grid ? grid->indexOf(entry.widget) : -1;
         if (index < 0)
             continue;
         int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
         grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+        const bool shown = !onlyChanged || model.isChanged(entry.widget->objectName());
         bool& keep = rows[{grid, row}];
-        keep = keep || !onlyChanged || model.isChanged(entry.widget->objectName());
+        keep = keep || shown;
+        if (auto* group = qobject_cast<QGroupBox*>(entry.widget->parentWidget()))
+            groups[group] = groups[group] || shown;
     }
     for (const auto& [place, keep] : rows) {
         QGridLayout* grid = place.first;
         for (int i = 0; i < grid->count(); ++i) {
             int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
             grid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
-            QWidget* widget = grid->itemAt(i)->widget();
-            if (row != place.second || !widget)
-                continue;
-            if (!keep && !widget->isHidden()) {
-                widget->hide();
-                hiddenRows.insert(widget);
-            } else if (keep && hiddenRows.remove(widget)) {
-                widget->show();
-            }
+            if (row == place.second)
+                showOrHide(grid->itemAt(i)->widget(), keep);
         }
+    }
+    for (const auto& [group, keep] : groups)
+        showOrHide(group, keep);
+}
+
+void ChangeMarks::showOrHide(QWidget* widget, bool keep) {
+    if (!widget)
+        return;
+    if (!keep && !widget->isHidden()) {
+        widget->hide();
+        hiddenRows.insert(widget);
+    } else if (keep && hiddenRows.remove(widget)) {
+        widget->show();
     }
 }
 

@@ -45,6 +45,7 @@ private:
     void placeMark(QWidget* field, QLabel* mark) const;
     void updateSummary();
     void updateRows();
+    void showOrHide(QWidget* widget, bool keep);
     QString shownValue(const QString& key, const QStringList& values) const;
 
     frmProject& editor;

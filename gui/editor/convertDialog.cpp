@@ -2,6 +2,7 @@
 
 #include "editor/frmProject.h"
 #include "programFiles.h"
+#include "versionSchema.h"
 #include "workingFiles.h"
 
 #include <QComboBox>
@@ -51,16 +52,8 @@ QString valueText(const QJsonObject& setting, const char* name) {
 } // namespace
 
 QStringList ConvertDialog::editableVersions() {
-    QProcess ostrel;
-    ostrel.setProcessChannelMode(QProcess::MergedChannels); // the list goes to its standard error
-    ostrel.start(programFiles::ostrelProgram(), {QStringLiteral("-V")});
     QStringList versions;
-    if (!ostrel.waitForFinished(ListVersionsMs))
-        return versions;
-    for (const QByteArray& line : ostrel.readAll().split('\n')) {
-        if (!line.startsWith('\t'))
-            continue;
-        const QString version = QString::fromUtf8(line.mid(1).split('\t').value(0));
+    for (const QString& version : VersionSchema::versions()) {
         const QString edf = programFiles::definitionFile(version, QStringLiteral(".edf"));
         if (!edf.isEmpty() && QFile::exists(edf))
             versions << version;
@@ -228,8 +221,12 @@ void ConvertDialog::showReport(const QByteArray& json) {
         const QJsonObject setting = settings[row].toObject();
         const QString kind = setting.value(QLatin1String("kind")).toString();
         ++counts[kind];
-        auto* key = new QTableWidgetItem(setting.value(QLatin1String("key")).toString());
+        // The setting as the form names it; its key in the tool tip.
+        const QString name = setting.value(QLatin1String("key")).toString();
+        auto* key = new QTableWidgetItem(editor.settingCaption(name));
+        key->setToolTip(name);
         key->setData(Qt::UserRole, kind);
+        key->setData(KeyRole, name);
         table->setItem(row, 0, key);
         table->setItem(row, 1, new QTableWidgetItem(kindCaption(kind)));
         table->setItem(row, 2, new QTableWidgetItem(valueText(setting, "old")));

@@ -30,6 +30,8 @@ public:
     // The converted configuration, once a report is shown.
     const QList<configtext::Section>& converted() const { return result; }
     QString targetVersion() const;
+    // The key of a report row's first item (its text is the setting's caption).
+    static constexpr int KeyRole = Qt::UserRole + 1;
 
     // The EEPROM versions the editor can edit: those `ostrel -V` lists that have definition files.
     static QStringList editableVersions();

@@ -2,7 +2,7 @@
 
 #include "configurationDiff.h"
 #include "configurationModel.h"
-#include "settingDescriptions.h"
+#include "versionSchema.h"
 
 #include <QEvent>
 #include <QRegularExpression>
@@ -29,7 +29,7 @@ FieldHelp::FieldHelp(const ConfigurationModel& configuration, TipOf own, IsMarke
     setObjectName(QStringLiteral("fieldHelp"));
     // The round trip runs once typing has paused, not per key press.
     storedCheck.setSingleShot(true);
-    storedCheck.setInterval(400);
+    storedCheck.setInterval(PauseMs);
     connect(&storedCheck, &QTimer::timeout, this, &FieldHelp::checkStoredNumbers);
     connect(&model, &ConfigurationModel::reset, this, [this] {
         storedNumbers.clear();
@@ -41,7 +41,7 @@ FieldHelp::FieldHelp(const ConfigurationModel& configuration, TipOf own, IsMarke
         if (isReal(key))
             storedCheck.start();
         // A duration's stored value and range follow its unit.
-        if (const SettingDescription* d = SettingDescriptions::of(model.version()).durationOfUnit(key))
+        if (const SettingSchema* d = VersionSchema::of(model.version()).durationOfUnit(key))
             refreshKey(d->key);
     });
     window->installEventFilter(this);
@@ -50,7 +50,7 @@ FieldHelp::FieldHelp(const ConfigurationModel& configuration, TipOf own, IsMarke
 FieldHelp::~FieldHelp() = default;
 
 bool FieldHelp::isReal(const QString& key) const {
-    const SettingDescription* d = SettingDescriptions::of(model.version()).find(key);
+    const SettingSchema* d = VersionSchema::of(model.version()).find(key);
     return d && d->kind == QLatin1String("real");
 }
 
@@ -88,6 +88,10 @@ void FieldHelp::storedNumbersChecked() {
             storedNumbers.insert(it.key(), {it.value(), section->values.value(0)});
     for (auto it = typedAtRoundTrip.cbegin(); it != typedAtRoundTrip.cend(); ++it)
         refreshKey(it.key());
+    QHash<QString, QString> stored;
+    for (auto it = storedNumbers.cbegin(); it != storedNumbers.cend(); ++it)
+        stored.insert(it.key(), it->stored);
+    emit storedNumbersKnown(stored, typedAtRoundTrip);
 }
 
 void FieldHelp::watch(QWidget* field, const QString& key) {
@@ -106,8 +110,8 @@ QString FieldHelp::toolTip(const QWidget* field) const {
 QString FieldHelp::helpText(const QString& key) const {
     if (key.isEmpty() || model.version().isEmpty())
         return {};
-    const SettingDescriptions& all = SettingDescriptions::of(model.version());
-    const SettingDescription* d = all.find(key);
+    const VersionSchema& all = VersionSchema::of(model.version());
+    const SettingSchema* d = all.find(key);
     if (!d)
         return {};
     QStringList lines;
@@ -153,7 +157,7 @@ QString FieldHelp::helpText(const QString& key) const {
     if (!d->secret && !d->defaults.isEmpty()) {
         QString value = d->defaults.join(QLatin1String(", "));
         if (!d->unitKey.isEmpty())
-            if (const SettingDescription* u = all.find(d->unitKey))
+            if (const SettingSchema* u = all.find(d->unitKey))
                 value += QLatin1Char(' ') + u->defaults.value(0);
         if (value.isEmpty())
             lines << tr("Default: empty");
@@ -165,8 +169,7 @@ QString FieldHelp::helpText(const QString& key) const {
     if (d->kind == QLatin1String("duration")) {
         bool ok = false;
         const double typed = model.values(key).value(0).toDouble(&ok);
-        const std::optional<double> stored =
-            ok ? SettingDescriptions::storedAmount(*d, typed, unit) : std::nullopt;
+        const std::optional<double> stored = ok ? VersionSchema::storedAmount(*d, typed, unit) : std::nullopt;
         if (stored && *stored != typed)
             lines << tr("Stored as %1 %2").arg(number(*stored), unit);
     } else if (d->kind == QLatin1String("real")) {

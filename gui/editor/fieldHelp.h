@@ -4,8 +4,8 @@
 // setting takes in the configuration's version (key, range or length and charset, unit,
 // default) as ostrel describes it from the layout tables, and for a number that the module
 // stores rounded, the value it will store: a duration's from its steps, an analog input's (its
-// rounding depends on the input's format and gain) from ostrel's own round trip of the form. A field whose tool tip an error mark holds is left
-// alone until the mark is cleared.
+// rounding depends on the input's format and gain) from ostrel's own round trip of the form. A field whose
+// tool tip an error mark holds is left alone until the mark is cleared.
 
 #include <QHash>
 #include <QObject>
@@ -44,6 +44,13 @@ public:
 
     // Whether a round trip of the analog numbers is waiting or running.
     bool checkPending() const;
+
+    // The pause in typing after which the stored values are worked out.
+    static constexpr int PauseMs = 400;
+
+signals:
+    // A round trip ended: the analog numbers as the module stores them, and as they were typed.
+    void storedNumbersKnown(const QHash<QString, QString>& stored, const QHash<QString, QString>& typed);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -15,6 +15,7 @@
 #include "programFiles.h"
 #include "settings.h"
 #include "ui_frmProject.h"
+#include "versionSchema.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,6 +31,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QTextStream>
+#include <QTimer>
 
 #include <map>
 
@@ -234,9 +236,12 @@ bool frmProject::convertForm(const QString& target) {
         return false;
     const QString version = dialog.targetVersion();
     model->beginBulk();
-    eepromVersion = version; // the text's own version line then needs no warning
+    eepromVersion = version;
     SetEnableAllEEPVer(&eepromVersion);
-    readSections(dialog.converted());
+    // The version is set: the text's own version line would only warn that it is not the module's.
+    QList<configtext::Section> converted = dialog.converted();
+    converted.removeIf([](const configtext::Section& s) { return s.key == QLatin1String("version"); });
+    readSections(converted);
     model->endBulk(tr("Convert to %1").arg(version));
     return model->version() == version;
 }
@@ -587,6 +592,11 @@ bool frmProject::eventFilter(QObject* watched, QEvent* e) {
         const auto it = std::find(leDITime.begin(), leDITime.end(), watched);
         if (it != leDITime.end())
             checkResponseRange(std::size_t(it - leDITime.begin()));
+        // Leaving a field ends its typing: it shows what the module will store.
+        if (settleTimer && settleTimer->isActive() && qobject_cast<QLineEdit*>(watched)) {
+            settleTimer->stop();
+            settleDurations();
+        }
     }
     return QDialog::eventFilter(watched, e);
 }
@@ -600,7 +610,8 @@ void frmProject::checkDIResponseRange() {
 void frmProject::checkResponseRange(std::size_t n) {
     QLineEdit* amount = leDITime[n];
     QComboBox* unit = cbDITimeUnit[n];
-    float seconds = amount->text().toFloat();
+    // The amount as the model holds it: a Czech "0,5" is half a second, not a non-number.
+    float seconds = schema().fromUser(amount->objectName(), amount->text(), locale()).toFloat();
     for (int i = 0; i < unit->currentIndex(); ++i)
         seconds *= 60;
     // Below a tenth of a second the module would not see the input at all; above 2^32 hundredths

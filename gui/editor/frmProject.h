@@ -72,6 +72,9 @@ public:
     const std::vector<TabEntry>& tabList() const { return tabs; }
     // A field's own tool tip from the field table (without the setting's help).
     QString tableToolTip(const QWidget* widget) const;
+    // The words the form shows around a key's field ("Prefixes – 1st recipient"); the key when
+    // there is no such field.
+    QString settingCaption(const QString& key) const;
 
     // The EEPROM version the fields belong to; kept from one editor to the next.
     static QString eepromVersion;
@@ -142,8 +145,8 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void reject() override;
 
-    ConfigurationModel* model;  // a child
-    ModuleSession* session;     // a child
+    ConfigurationModel* model;                  // a child
+    ModuleSession* session;                     // a child
     class TransferProgress* transfer = nullptr; // the bar under the status box; a child
     runoServis* runoService = nullptr;
     QPointer<QTcpSocket> socket;
@@ -202,6 +205,15 @@ private:
     void markRed(QLineEdit* edit, const QString& message);
     void clearMark(QLineEdit* edit);
     void clearAllMarks();
+    const class VersionSchema& schema() const;
+    void checkTyped(const QStringList& keys);
+    void paintTypingProblem(QLineEdit* edit);
+    QString fieldTitle(const QWidget* field) const;
+    QString stepCaption(const QWidget* field) const;
+    bool refuseTypingProblems();
+    void settleDurations();
+    void settleStoredNumbers(const QHash<QString, QString>& typedToStored,
+                             const QHash<QString, QString>& typed);
     void showTextNotWritten(const QString& path, const QString& reason);
 
     // The module session's side (frmProjectSession.cpp).
@@ -217,6 +229,7 @@ private:
     void showEncodeFailure(const QStringList& diagnostics, bool programFailed);
     void askWithoutBackup(const QString& reason);
     void showWritten(const WriteOutcome& outcome);
+    void takeStoredValues();
     void sessionIdle();
     void showWriteCancelled(const QString& backupPath);
     void writeBackupBack(const QString& backupPath);
@@ -257,11 +270,14 @@ private:
     };
     std::vector<GeneratedText> generatedTexts;
 
-    QString document;            // see documentPath()
-    QLabel* rightsLabel = nullptr; // in the header: the rights of the login
+    QString document;                      // see documentPath()
+    QLabel* rightsLabel = nullptr;         // in the header: the rights of the login
     std::vector<QScrollArea*> pageScrolls; // one per tab page
-    bool placed = false;         // given its stored or first size and position
+    bool placed = false;                   // given its stored or first size and position
 
     // Red fields and the connection that clears each mark at the first edit.
     QHash<QLineEdit*, QMetaObject::Connection> errorMarks;
+    // Fields whose typed value the module cannot store, with the reason; red while it holds.
+    QHash<QLineEdit*, QString> typingProblems;
+    class QTimer* settleTimer = nullptr; // a child: the pause after typing
 };

@@ -4,11 +4,13 @@
 
 #include "editor/frmProject.h"
 
+#include "editor/fieldCaption.h"
 #include "editor/fieldHelp.h"
 
 #include "messages.h"
-#include "workingFiles.h"
 #include "ui_frmProject.h"
+#include "versionSchema.h"
+#include "workingFiles.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTimer>
 
 namespace {
 
@@ -56,11 +59,19 @@ QString lineEditValue(const QLineEdit* edit, Marker marker) {
 
 } // namespace
 
+const VersionSchema& frmProject::schema() const {
+    return VersionSchema::of(model->version());
+}
+
 QStringList frmProject::fieldValues(const FieldEntry& entry) const {
     QWidget* widget = entry.widget;
     switch (entry.spec->kind) {
-    case Kind::LineEdit:
-        return {lineEditValue(static_cast<QLineEdit*>(widget), entry.spec->column->marker)};
+    case Kind::LineEdit: {
+        // A number typed in the user's language goes to the model as the configuration text
+        // writes it (Czech "0,5" is 0.5).
+        const QString value = lineEditValue(static_cast<QLineEdit*>(widget), entry.spec->column->marker);
+        return {schema().fromUser(widget->objectName(), value, locale())};
+    }
     case Kind::CheckBox:
         return {static_cast<QCheckBox*>(widget)->isChecked() ? QStringLiteral("1") : QStringLiteral("0")};
     case Kind::IndexCombo:
@@ -93,9 +104,15 @@ void frmProject::applyValues(FieldEntry& entry, const QStringList& values) {
         return;
     const QString& value = values.first();
     switch (entry.spec->kind) {
-    case Kind::LineEdit:
-        static_cast<QLineEdit*>(widget)->setText(shownText(value));
+    case Kind::LineEdit: {
+        auto* edit = static_cast<QLineEdit*>(widget);
+        const QString shown = schema().toUser(widget->objectName(), shownText(value), locale());
+        // What the field already shows in other words ("0,50" for 0.50) stays as typed.
+        if (schema().fromUser(widget->objectName(), edit->text(), locale()) !=
+            schema().fromUser(widget->objectName(), shown, locale()))
+            edit->setText(shown);
         break;
+    }
     case Kind::CheckBox:
         static_cast<QCheckBox*>(widget)->setChecked(value.toInt() != 0);
         break;
@@ -141,7 +158,8 @@ void frmProject::bindFields() {
         connect(box, &QCheckBox::toggled, this, [this, box] { fieldEdited(box); });
     connect(model, &ConfigurationModel::reset, this, &frmProject::showModel);
     connect(model, &ConfigurationModel::valueChanged, this, [this](const QString& key) {
-        if (!showingModel && fieldsByKey.value(key) && fieldValues(*fieldsByKey.value(key)) != model->values(key))
+        if (!showingModel && fieldsByKey.value(key) &&
+            fieldValues(*fieldsByKey.value(key)) != model->values(key))
             showModel();
     });
     // Each field's tool tip also says what its setting takes; an error mark's tip wins.
@@ -149,12 +167,18 @@ void frmProject::bindFields() {
         *model, [this](const QWidget* widget) { return tableToolTip(widget); },
         [this](QWidget* widget) {
             auto* edit = qobject_cast<QLineEdit*>(widget);
-            return edit && errorMarks.contains(edit);
+            return edit && (errorMarks.contains(edit) || typingProblems.contains(edit));
         },
         this);
     for (const FieldEntry& entry : fields)
         help->watch(entry.widget, entry.widget->objectName());
     help->refresh();
+    connect(help, &FieldHelp::storedNumbersKnown, this, &frmProject::settleStoredNumbers);
+    // The pause after which a typed number shows what the module will store.
+    settleTimer = new QTimer(this);
+    settleTimer->setSingleShot(true);
+    settleTimer->setInterval(FieldHelp::PauseMs);
+    connect(settleTimer, &QTimer::timeout, this, &frmProject::settleDurations);
 }
 
 // What every field holds in a new form: the values of a configuration nobody has edited yet.
@@ -196,7 +220,10 @@ void frmProject::fieldEdited(const QWidget* origin) {
             changes.insert(key, values);
     }
     const QString name = origin->objectName();
-    model->edit(tr("Edit %1").arg(name), name, changes);
+    model->edit(tr("Edit %1").arg(stepCaption(origin)), name, changes);
+    checkTyped(changes.keys());
+    if (qobject_cast<const QLineEdit*>(origin))
+        settleTimer->start();
 }
 
 // The model in the widgets. A field the version does not have shows a new form's value, so that
@@ -227,6 +254,8 @@ void frmProject::showModel() {
     SetEnableAIAlarm();
     showingModel = false;
     absorbDerivedValues();
+    // Every field: one the version no longer has loses its mark too.
+    checkTyped(fieldsByKey.keys());
 }
 
 // Values the form derives while it shows the model (an analog input switched on gets offset 0 and
@@ -277,10 +306,14 @@ void frmProject::readSections(const QList<configtext::Section>& sections) {
     for (const configtext::Section& section : sections) {
         if (section.key == QLatin1String("version")) {
             const QString version = section.values.value(0);
-            if (version != eepromVersion)
-                messages::warning(this, tr("Data format doesn't match with the version of the EEPROM supported by "
-                                           "the module.\nThis could happen when old configuration is stored in "
-                                           "the new module. After the upload it will be OK."));
+            // The module's own version when a test has read it: a form the technician made for
+            // another version before says nothing about the module.
+            const QString supported = session->tested() ? session->module().eeprom : eepromVersion;
+            if (version != supported)
+                messages::warning(this,
+                                  tr("Data format doesn't match with the version of the EEPROM supported by "
+                                     "the module.\nThis could happen when old configuration is stored in "
+                                     "the new module. After the upload it will be OK."));
             eepromVersion = version;
             SetEnableAllEEPVer(&eepromVersion);
             continue;
@@ -339,7 +372,9 @@ void frmProject::markCodecErrors(const QStringList& lines) {
             line.remove(QLatin1String("G: "));
             if (found)
                 messages::error(
-                    this, tr("Error creating EEPROM data, non-correct values are displayed in red colour.\n%1").arg(line),
+                    this,
+                    tr("Error creating EEPROM data, non-correct values are displayed in red colour.\n%1")
+                        .arg(line),
                     reasons.join(QLatin1Char('\n')));
             else
                 messages::error(this, tr("Unexpected error: %1\nPlease contact the author.").arg(line));
@@ -354,7 +389,8 @@ void frmProject::markRed(QLineEdit* edit, const QString& message) {
     edit->setToolTip(message);
     // Only this connection goes when the mark is cleared; the field's own ones stay.
     disconnect(errorMarks.value(edit));
-    errorMarks.insert(edit, connect(edit, &QLineEdit::textChanged, this, &frmProject::SetNonErrorStateFromLE));
+    errorMarks.insert(edit,
+                      connect(edit, &QLineEdit::textChanged, this, &frmProject::SetNonErrorStateFromLE));
 }
 
 void frmProject::clearMark(QLineEdit* edit) {
@@ -362,6 +398,127 @@ void frmProject::clearMark(QLineEdit* edit) {
     disconnect(errorMarks.take(edit));
     const auto* help = findChild<FieldHelp*>(QStringLiteral("fieldHelp"), Qt::FindDirectChildrenOnly);
     edit->setToolTip(help ? help->toolTip(edit) : tableToolTip(edit));
+    // A value the module cannot store stays red whatever ostrel said before.
+    if (typingProblems.contains(edit))
+        paintTypingProblem(edit);
+}
+
+// The values of `keys` as the version's schema judges them while they are typed: a number that is
+// none, a letter outside the charset, a text too long. Such a field is red with the reason in its
+// tool tip and in the status line, until its value is one the module can store.
+void frmProject::checkTyped(const QStringList& keys) {
+    QString latest;
+    for (const QString& key : keys) {
+        const FieldEntry* entry = fieldsByKey.value(key);
+        auto* edit = entry ? qobject_cast<QLineEdit*>(entry->widget) : nullptr;
+        if (!edit)
+            continue;
+        const QString problem =
+            model->hasKey(key) ? schema().check(key, model->values(key).value(0)) : QString();
+        if (problem.isEmpty()) {
+            if (typingProblems.remove(edit) && !errorMarks.contains(edit))
+                clearMark(edit);
+            continue;
+        }
+        const QString reason = tr("%1: %2").arg(fieldTitle(edit), problem);
+        if (typingProblems.value(edit) != reason) {
+            typingProblems.insert(edit, reason);
+            paintTypingProblem(edit);
+        }
+        latest = reason;
+    }
+    if (!latest.isEmpty())
+        ui->lblStatus->setText(latest);
+}
+
+void frmProject::paintTypingProblem(QLineEdit* edit) {
+    QPalette red = edit->palette();
+    red.setColor(QPalette::Base, QColor(QStringLiteral("red")));
+    edit->setPalette(red);
+    edit->setToolTip(typingProblems.value(edit));
+}
+
+// "Digital Inputs > active – 6 – name": the page and the words around a field, for messages.
+QString frmProject::fieldTitle(const QWidget* field) const {
+    QStringList parts = fieldcaption::partsOf(field);
+    parts.removeAll(QString());
+    if (parts.isEmpty())
+        parts << field->objectName();
+    for (const TabEntry& tab : tabs)
+        if (tab.page->isAncestorOf(field))
+            return tab.caption + QStringLiteral(" > ") + parts.join(QStringLiteral(" – "));
+    return parts.join(QStringLiteral(" – "));
+}
+
+// An undo step names the field as the form does; the key is in the field's tool tip.
+QString frmProject::stepCaption(const QWidget* field) const {
+    QStringList parts = fieldcaption::partsOf(field);
+    parts.removeAll(QString());
+    return parts.isEmpty() ? field->objectName() : parts.join(QStringLiteral(" – "));
+}
+
+QString frmProject::settingCaption(const QString& key) const {
+    const FieldEntry* entry = fieldsByKey.value(key);
+    return entry ? stepCaption(entry->widget) : key;
+}
+
+// A write or a save refuses values the module cannot store, with the words the field shows; the
+// first such field's page comes to the front.
+bool frmProject::refuseTypingProblems() {
+    QStringList reasons;
+    QLineEdit* first = nullptr;
+    for (const FieldEntry& entry : fields) {
+        auto* edit = qobject_cast<QLineEdit*>(entry.widget);
+        if (!edit || !typingProblems.contains(edit) || !model->hasKey(edit->objectName()))
+            continue;
+        reasons << typingProblems.value(edit);
+        if (!first)
+            first = edit;
+    }
+    if (!first)
+        return false;
+    for (const TabEntry& tab : tabs)
+        if (tab.page->isAncestorOf(first))
+            ui->tab_widget->setCurrentWidget(tab.page);
+    first->setFocus();
+    messages::error(this, tr("The module cannot store these values; correct the fields shown in red:\n%1")
+                              .arg(reasons.join(QLatin1Char('\n'))));
+    return true;
+}
+
+// After a pause in typing, or when the field is left, a number shows what the module will store:
+// a duration rounded to its steps here, an analog value from ostrel's round trip.
+void frmProject::settleDurations() {
+    ConfigurationModel::Values stored;
+    for (const QString& key : model->keys()) {
+        const SettingSchema* d = schema().find(key);
+        if (!d || d->kind != QLatin1String("duration"))
+            continue;
+        const QString value = model->values(key).value(0);
+        bool ok = false;
+        const double typed = QLocale::c().toDouble(value, &ok);
+        const std::optional<double> amount =
+            ok ? VersionSchema::storedAmount(*d, typed, model->values(d->unitKey).value(0)) : std::nullopt;
+        if (amount && *amount != typed)
+            stored.insert(key, {QString::number(*amount, 'g', QLocale::FloatingPointShortest)});
+    }
+    model->adjust(stored);
+}
+
+void frmProject::settleStoredNumbers(const QHash<QString, QString>& typedToStored,
+                                     const QHash<QString, QString>& typed) {
+    if (settleTimer->isActive())
+        return; // still typing: the next pause brings another round trip
+    ConfigurationModel::Values stored;
+    for (auto it = typedToStored.cbegin(); it != typedToStored.cend(); ++it) {
+        const QString now = model->values(it.key()).value(0);
+        bool a = false, b = false;
+        if (now != typed.value(it.key()) ||
+            QLocale::c().toDouble(now, &a) == QLocale::c().toDouble(*it, &b) || !a || !b)
+            continue;
+        stored.insert(it.key(), {*it});
+    }
+    model->adjust(stored);
 }
 
 // Ostrel took every value: no mark is right any more.
@@ -383,7 +540,8 @@ void frmProject::SetNonErrorStateFromCB() {
             clearMark(leAIUof[a]);
             return;
         }
-    messages::error(this, tr("Unexpected error: widget is not cmbGain nor cmbAIFormat, please contact the author."));
+    messages::error(
+        this, tr("Unexpected error: widget is not cmbGain nor cmbAIFormat, please contact the author."));
 }
 
 QString frmProject::tableToolTip(const QWidget* widget) const {

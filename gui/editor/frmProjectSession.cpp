@@ -14,7 +14,9 @@
 #include "editor/transferProgress.h"
 
 #include "MyEvent.h"
+#include "configurationDiff.h"
 #include "messages.h"
+#include "workingFiles.h"
 #include "runoServis.h"
 #include "workingFolder.h"
 
@@ -116,7 +118,7 @@ void frmProject::connectSession() {
     connect(session, &ModuleSession::backupFailed, this, &frmProject::askWithoutBackup);
     connect(session, &ModuleSession::bufferUnreadable, this, [this](const QString& reason) {
         messages::error(this, tr("Cannot read the encoded configuration %1: %2")
-                                  .arg(QStringLiteral(".buffer.qim"), reason));
+                                  .arg(workingfiles::bufferFile, reason));
     });
     connect(session, &ModuleSession::written, this, &frmProject::showWritten);
     connect(session, &ModuleSession::idle, this, &frmProject::sessionIdle);
@@ -169,7 +171,7 @@ void frmProject::socketDisconnected() {
 bool frmProject::hasUnsavedEdits() const {
     if (model->base().kind == ConfigurationModel::BaseKind::None)
         return model->canUndo();
-    return !model->changedKeys().isEmpty();
+    return model->changeCount() > 0;
 }
 
 void frmProject::timerConnectionExpired() {
@@ -268,7 +270,7 @@ void frmProject::WriteEEPROM_runo() {
                 tr("It is the field \"%1\" on the %2 tab.").arg(field, tab.remove(QLatin1Char('&'))));
         return;
     }
-    if (!versionFitsModule())
+    if (!versionFitsModule() || refuseTypingProblems())
         return;
     QString version = model->version();
     SetEnableAllEEPVer(&version);
@@ -328,6 +330,7 @@ void frmProject::showWritten(const WriteOutcome& outcome) {
     case WriteOutcome::Kind::Verified:
         status = tr("The configuration was written and verified.") + backupLine(outcome.backupPath);
         model->setBase(ConfigurationModel::BaseKind::Module);
+        takeStoredValues();
         break;
     case WriteOutcome::Kind::NotVerified:
         status = tr("The configuration was written, but it could not be verified.") + backupLine(outcome.backupPath);
@@ -356,11 +359,34 @@ void frmProject::showWritten(const WriteOutcome& outcome) {
     }
     }
     ui->teHW->setPlainText(status);
-    closingResult = status;
+    // Shown when the window closes after this write; a later close (after a save) has nothing to
+    // do with it.
+    closingResult = closeWhenIdle ? status : QString();
     if (!box.isEmpty()) {
         closingResult.clear();
         messages::error(this, box);
     }
+}
+
+// The module holds the image written; its values are those ostrel decodes from it, which may be
+// rounded ("90.123" is stored as 90.15). They become the form's, so that the form is the module.
+void frmProject::takeStoredValues() {
+    auto* stored = new CanonicalForm(this);
+    const QByteArray written = model->text();
+    connect(stored, &CanonicalForm::finished, this, [this, stored, written] {
+        stored->deleteLater();
+        if (!stored->succeeded() || model->text() != written)
+            return; // edited meanwhile: the edits stay, as changes against the module
+        ConfigurationModel::Values values;
+        for (const configtext::Section& section : stored->sections())
+            if (model->hasKey(section.key) && model->values(section.key) != section.values)
+                values.insert(section.key, section.values);
+        if (values.isEmpty())
+            return;
+        model->adjust(values);
+        model->setBase(ConfigurationModel::BaseKind::Module);
+    });
+    stored->start(written);
 }
 
 // A write stopped part-way: the module may hold the start of the new image and the rest of the old.

@@ -1,5 +1,6 @@
 #include "myValidFloat.h"
 
+#include <QLocale>
 #include <QtNumeric>
 
 myValidFloat::myValidFloat(float bottomValue, float topValue, QObject* parent)
@@ -7,7 +8,13 @@ myValidFloat::myValidFloat(float bottomValue, float topValue, QObject* parent)
 
 QValidator::State myValidFloat::validate(QString& input, int&) const {
     bool isNumber = false;
-    const float value = input.toFloat(&isNumber);
+    float value = input.toFloat(&isNumber);
+    // The user's own decimal mark counts too (Czech "0,5"); a group separator does not.
+    if (!isNumber) {
+        QLocale own = locale();
+        own.setNumberOptions(QLocale::RejectGroupSeparator);
+        value = own.toFloat(input, &isNumber);
+    }
     // "inf" and "nan" read as numbers too, but they are letters to the user and no time.
     if (isNumber && !qIsFinite(value))
         return Invalid;

@@ -1,6 +1,7 @@
 #pragma once
 
-// Lets a time field hold only text that is, or may still become, a number within a range. Every
+// Lets a time field hold only text that is, or may still become, a number within a range, written
+// with a point or with the decimal mark of the validator's locale. Every
 // text it allows stays "intermediate", so the field never reports editing as finished: the editor
 // checks the value when the field loses the focus.
 

@@ -2,6 +2,7 @@
 
 #include "MyEvent.h"
 #include "messages.h"
+#include "workingFiles.h"
 #include "runoServis.h"
 #include "sessionRights.h"
 #include "trendChart.h"
@@ -27,7 +28,7 @@
 
 #include <algorithm>
 
-const QString frmEmulation::ImageFile = QStringLiteral(".buffer.qim");
+const QString frmEmulation::ImageFile = workingfiles::bufferFile;
 const QString frmEmulation::TextFile = QStringLiteral(".qim.tmp");
 
 namespace {

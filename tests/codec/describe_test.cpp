@@ -160,6 +160,40 @@ TEST_P(describe_test, json_names_every_key_of_the_definition_file_once) {
     EXPECT_EQ(keys, defined);
 }
 
+// Phone numbers, the SMS centre, the operator, the APN and the allowed senders are the identity
+// settings, whatever the version; a secret is never one. Every charset a setting names is listed
+// with its characters, which a program checks typed text against.
+TEST_P(describe_test, json_flags_identity_and_lists_the_charsets) {
+    const std::set<std::string> identity_keys = {
+        "phone0", "phone1",         "phone2",       "phone3",   "phone4",
+        "smsc",   "phone_provider", "master_phone", "apn_name", "sender_allowed"};
+    json_value d = description();
+    std::set<std::string> listed;
+    for (const json_value& c : d["charsets"].items) {
+        listed.insert(c["name"].text);
+        if (c["name"].text == "CP437") {
+            EXPECT_NE(c["characters"].text.find("é"), std::string::npos);
+            EXPECT_EQ(c["characters"].text.find("ř"), std::string::npos);
+        }
+        if (c["name"].text == "GSM") {
+            EXPECT_NE(c["wide"].text.find("€"), std::string::npos) << "the euro sign takes two septets";
+        }
+    }
+    for (const json_value& s : d["settings"].items) {
+        const std::string& key = s["key"].text;
+        EXPECT_EQ(s["identity"].kind, json_value::type::boolean) << key;
+        EXPECT_EQ(s["identity"].boolean, identity_keys.count(key) > 0) << key;
+        EXPECT_FALSE(s["identity"].boolean && s["secret"].boolean) << key;
+        std::string charsets = s.has("charset") ? s["charset"].text : "";
+        for (char& c : charsets)
+            if (c == ',' || c == ';')
+                c = ' ';
+        std::istringstream names(charsets);
+        for (std::string name; names >> name;)
+            EXPECT_TRUE(listed.count(name)) << key << ": charset " << name << " not listed";
+    }
+}
+
 TEST_P(describe_test, defaults_and_the_least_and_greatest_values_encode) {
     json_value d = description();
     configuration least = defaults(version(), d);

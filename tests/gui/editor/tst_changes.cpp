@@ -3,6 +3,7 @@
 // runo-bench.
 
 #include "benchFixture.h"
+#include "editor/convertDialog.h"
 #include "editor/frmProject.h"
 #include "guiFixture.h"
 #include "programFiles.h"
@@ -215,18 +216,19 @@ void ChangesTest::undoAndRedoByKeys() {
     const QString before = phone->text();
     change(phone, "12");
     change(child<QWidget>(*editor, "smsc"), "7");
-    QCOMPARE(action("editUndoAction")->text(), QStringLiteral("&Undo Edit smsc"));
+    // A step names the field as the form does.
+    QCOMPARE(action("editUndoAction")->text(), QStringLiteral("&Undo Edit SIM card and module – SMS Center"));
 
     // Typing in one field is one step: undone with the focus in another field.
     QTest::keyClick(phone, Qt::Key_Z, Qt::ControlModifier);
     QTest::keyClick(phone, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(phone->text(), before);
     QCOMPARE(shownMarks(*editor), QStringList());
-    QCOMPARE(action("editRedoAction")->text(), QStringLiteral("&Redo Edit phone3"));
+    QCOMPARE(action("editRedoAction")->text(), QStringLiteral("&Redo Edit Alarm phone numbers – 4th recipient"));
     QTest::keyClick(phone, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(phone->text(), before + "12");
     QCOMPARE(shownMarks(*editor), QStringList{"phone3"});
-    QCOMPARE(action("editRedoAction")->text(), QStringLiteral("&Redo Edit smsc"));
+    QCOMPARE(action("editRedoAction")->text(), QStringLiteral("&Redo Edit SIM card and module – SMS Center"));
 }
 
 void ChangesTest::undoAndRedoAcrossAFileRead() {
@@ -311,9 +313,13 @@ void ChangesTest::showChangedOnly() {
     QVERIFY(!child<QWidget>(*editor, "maska_di_1_vstupu_prijemce_0")->isHidden());
     QVERIFY(child<QWidget>(*editor, "maska_di_0_vstupu_prijemce_0")->isHidden());
     QVERIFY(child<QWidget>(*editor, "di_timer_const_0")->isHidden());
-    // Designer fields stay.
-    QVERIFY(!child<QWidget>(*editor, "smsc")->isHidden());
+    // Designer fields go too, and so does every group left without a field.
+    QVERIFY(child<QWidget>(*editor, "smsc")->isHidden());
+    QVERIFY(child<QWidget>(*editor, "grpDIResponse")->isHidden());
+    QVERIFY(!child<QWidget>(*editor, "grpDIAlarmMask")->isHidden());
     changedOnly->click();
+    QVERIFY(!child<QWidget>(*editor, "smsc")->isHidden());
+    QVERIFY(!child<QWidget>(*editor, "grpDIResponse")->isHidden());
     QVERIFY(!child<QWidget>(*editor, "maska_di_0_vstupu_prijemce_0")->isHidden());
     QVERIFY(!child<QWidget>(*editor, "di_timer_const_0")->isHidden());
 }
@@ -451,7 +457,7 @@ void ChangesTest::convert() {
         auto* table = child<QTableWidget>(*dialog, "convertReport");
         for (int row = 0; row < table->rowCount(); ++row)
             if (!table->isRowHidden(row))
-                shownKeys << table->item(row, 0)->text();
+                shownKeys << table->item(row, 0)->data(ConvertDialog::KeyRole).toString();
         summary = child<QLabel>(*dialog, "convertSummary")->text();
         button->click();
     });

@@ -330,8 +330,10 @@ void ConfigTextTest::encodeErrorsMarkFields() {
     QCOMPARE(phone0->toolTip(), QStringLiteral("String value too long."));
     QVERIFY(!QFile::exists(".buffer.qim"));
 
-    // The first keystroke clears the mark and gives the field its own tool tip back.
-    QTest::keyClick(phone0, Qt::Key_Backspace);
+    // The first keystroke clears the mark and gives the field its own tool tip back (a value
+    // still too long would stay red for that reason of its own).
+    phone0->selectAll();
+    QTest::keyClick(phone0, Qt::Key_5);
     QVERIFY(!isRed(phone0));
     QCOMPARE(phone0->toolTip(), phone2->toolTip().replace("3rd", "1st").replace("phone2", "phone0"));
     QVERIFY(isRed(phone1));

@@ -5,9 +5,11 @@
 #include "editor/fieldHelp.h"
 #include "editor/frmProject.h"
 #include "guiFixture.h"
-#include "settingDescriptions.h"
+#include "versionSchema.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QtTest>
@@ -28,6 +30,7 @@ private slots:
     void roundedAnalogShowsTheStoredValue_data();
     void roundedAnalogShowsTheStoredValue();
     void errorMarkWinsWhileRed();
+    void czechDecimalComma();
 
 private:
     void openEditor(const QString& version);
@@ -131,11 +134,11 @@ void FieldHelpTest::durationRangeFollowsItsUnit() {
 }
 
 void FieldHelpTest::versionOstrelCannotDescribe() {
-    const SettingDescriptions& none = SettingDescriptions::of("9.9");
+    const VersionSchema& none = VersionSchema::of("9.9");
     QVERIFY(none.isEmpty());
     QCOMPARE(none.reason(), QStringLiteral("G: Unsupported EEPROM format version \"9.9\"."));
-    QVERIFY(SettingDescriptions::of("../2.2").reason().contains("not a plain version"));
-    SettingDescriptions parsed;
+    QVERIFY(VersionSchema::of("../2.2").reason().contains("not a plain version"));
+    VersionSchema parsed;
     QVERIFY(!parsed.read("{\"settings\": [}"));
     QVERIFY(!parsed.reason().isEmpty());
 }
@@ -143,7 +146,7 @@ void FieldHelpTest::versionOstrelCannotDescribe() {
 void FieldHelpTest::roundedDurationShowsTheStoredValue_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("unit");
-    QTest::addColumn<QString>("stored"); // the tool tip's last line; empty: stored as typed
+    QTest::addColumn<QString>("stored"); // the tool tip's last line while typing; empty: stored as typed
 
     QTest::newRow("rounded up") << "42.016"
                                 << "s"
@@ -179,6 +182,14 @@ void FieldHelpTest::roundedDurationShowsTheStoredValue() {
         QVERIFY2(!amount->toolTip().contains("Stored as"), qPrintable(amount->toolTip()));
     else
         QCOMPARE(lines.last(), stored);
+    // After the pause the field holds the stored amount itself.
+    if (!stored.isEmpty()) {
+        const double amountStored = stored.section(' ', 2, 2).toDouble();
+        QTRY_VERIFY_WITH_TIMEOUT(amount->text() != typed, 5000);
+        QVERIFY2(qAbs(amount->text().toDouble() - amountStored) < 1e-9, qPrintable(amount->text()));
+        QCOMPARE(editor->configuration().values("di_timer_const_2"), QStringList{amount->text()});
+        QVERIFY2(!amount->toolTip().contains("Stored as"), qPrintable(amount->toolTip()));
+    }
 }
 
 // An analog number's rounding depends on its input's format and gain: the hint comes from
@@ -186,13 +197,13 @@ void FieldHelpTest::roundedDurationShowsTheStoredValue() {
 void FieldHelpTest::roundedAnalogShowsTheStoredValue_data() {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("stored"); // the tool tip's last line; empty: stored as typed
+    QTest::addColumn<QString>("stored"); // what the field shows after the pause; empty: as typed
     QTest::newRow("alarm limit rounded") << "alarm_0_hi"
                                          << "4.5013"
-                                         << "Stored as 4.501";
+                                         << "4.501";
     QTest::newRow("correction rounded") << "ai_kor_0"
                                         << "2.00037"
-                                        << "Stored as 2.000";
+                                        << "2.000";
     QTest::newRow("alarm limit exact") << "alarm_0_hi"
                                        << "4.501" << QString();
     QTest::newRow("no limit") << "alarm_0_hi"
@@ -215,11 +226,10 @@ void FieldHelpTest::roundedAnalogShowsTheStoredValue() {
     QTest::keyClicks(edit, typed);
     QCOMPARE(editor->configuration().values(key), QStringList{typed});
     QTRY_VERIFY_WITH_TIMEOUT(!help->checkPending(), 20000);
-    const QStringList lines = edit->toolTip().split('\n');
-    if (stored.isEmpty())
-        QVERIFY2(!edit->toolTip().contains("Stored as"), qPrintable(edit->toolTip()));
-    else
-        QCOMPARE(lines.last(), stored);
+    // After the pause the field and the model hold what the module stores.
+    QTRY_COMPARE_WITH_TIMEOUT(edit->text(), stored.isEmpty() ? typed : stored, 20000);
+    QCOMPARE(editor->configuration().values(key), QStringList{edit->text()});
+    QVERIFY2(!edit->toolTip().contains("Stored as"), qPrintable(edit->toolTip()));
 }
 
 void FieldHelpTest::errorMarkWinsWhileRed() {
@@ -235,12 +245,45 @@ void FieldHelpTest::errorMarkWinsWhileRed() {
     // Help that follows the model leaves a red field's tool tip alone.
     editor->findChild<FieldHelp*>("fieldHelp")->refresh();
     QCOMPARE(phone0->toolTip(), QStringLiteral("String value too long."));
-    // Typing clears the mark: the field's own text and its help come back.
+    // Typing clears ostrel's mark; a value still too long stays red with the reason of its own.
     QTest::keyClick(phone0, Qt::Key_Backspace);
+    QCOMPARE(phone0->palette().color(QPalette::Base), QColor(Qt::red));
+    QCOMPARE(phone0->toolTip(),
+             QStringLiteral("General > Alarm phone numbers – 1st recipient: "
+                            "\"+420123456789012345678\" is too long: 22 bytes, at most 16 fit"));
+    // A value that fits: the field's own text and its help come back.
+    phone0->setText(QStringLiteral("+420601"));
     QVERIFY(phone0->palette().color(QPalette::Base) != QColor(Qt::red));
     const QStringList lines = phone0->toolTip().split('\n');
     QCOMPARE(lines.value(1), QStringLiteral("Key: phone0"));
     QVERIFY(lines.contains("Length: at most 16 bytes, charset ASCII"));
+}
+
+// In Czech a response time typed "0,5" is half a second in the model (and so in the module), and
+// "0,5x" in an alarm limit is red before any write, with the reason in its tool tip and the status
+// line.
+void FieldHelpTest::czechDecimalComma() {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QStringLiteral("cs_CZ")));
+    openEditor("2.1");
+    QLocale::setDefault(before);
+    auto* amount = field<QLineEdit>("di_timer_const_0");
+    amount->clear();
+    QTest::keyClicks(amount, "0,5");
+    QCOMPARE(amount->text(), QStringLiteral("0,5"));
+    QCOMPARE(editor->configuration().values("di_timer_const_0"), QStringList{"0.5"});
+    QVERIFY(amount->palette().color(QPalette::Base) != QColor(Qt::red));
+
+    editor->findChild<QCheckBox*>("chkAIUsed0")->setChecked(true);
+    editor->findChild<QCheckBox*>("chk_ai_alarm_0")->setChecked(true);
+    auto* limit = field<QLineEdit>("alarm_0_hi");
+    limit->setText("0,5x");
+    QCOMPARE(limit->palette().color(QPalette::Base), QColor(Qt::red));
+    QVERIFY2(limit->toolTip().endsWith(": 0,5x: not a number"), qPrintable(limit->toolTip()));
+    QCOMPARE(editor->findChild<QLabel*>("lblStatus")->text(), limit->toolTip());
+    limit->setText("0,5");
+    QCOMPARE(editor->configuration().values("alarm_0_hi"), QStringList{"0.5"});
+    QVERIFY(limit->palette().color(QPalette::Base) != QColor(Qt::red));
 }
 
 QTEST_MAIN(FieldHelpTest)

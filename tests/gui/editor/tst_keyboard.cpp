@@ -4,6 +4,7 @@
 // fields and the recipients' numbering.
 
 #include "benchFixture.h"
+#include "editor/fieldCaption.h"
 #include "editor/frmProject.h"
 #include "guiFixture.h"
 #include "keyboard.h"
@@ -35,6 +36,13 @@ template <class T> T* child(QWidget& window, const QString& name) {
     if (!widget)
         qFatal("no child %s", qPrintable(name));
     return widget;
+}
+
+// How an undo step names a field: the words the form shows around it.
+QString stepCaption(const QWidget* field) {
+    QStringList parts = fieldcaption::partsOf(field);
+    parts.removeAll(QString());
+    return parts.join(QStringLiteral(" – "));
 }
 
 QString focusName() {
@@ -181,7 +189,7 @@ void KeyboardTest::keyboardOnlyPass() {
     QCOMPARE(focusName(), QStringLiteral("phone3"));
     QVERIFY(settled());
     QCOMPARE(status->toPlainText(), shownBefore);
-    QCOMPARE(action("editUndoAction")->text(), QStringLiteral("&Undo Edit phone2"));
+    QCOMPARE(action("editUndoAction")->text(), "&Undo Edit " + stepCaption(phone));
     QCOMPARE(child<QLabel>(*editor, "changeStatus")->text(),
              QStringLiteral("1 change(s) since the module was read"));
 
@@ -235,7 +243,7 @@ void KeyboardTest::enterInAFieldIsTab() {
     QTest::keyClick(field, Qt::Key(enter));
     QVERIFY(!field->hasFocus());
     QVERIFY(editor->isVisible());
-    QCOMPARE(action("editUndoAction")->text(), "&Undo Edit " + key);
+    QCOMPARE(action("editUndoAction")->text(), "&Undo Edit " + stepCaption(field));
     QCOMPARE(boxes->texts(), QStringList()); // no module operation ran
     for (QPushButton* button : editor->findChildren<QPushButton*>())
         QVERIFY2(!button->isDefault() && !button->autoDefault(), qPrintable(button->objectName()));

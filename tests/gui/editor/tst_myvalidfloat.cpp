@@ -11,6 +11,8 @@ class MyValidFloatTest : public QObject {
 private slots:
     void validate_data();
     void validate();
+    void validateInLocale_data();
+    void validateInLocale();
     void fieldRefusesTyping();
 };
 
@@ -34,6 +36,37 @@ void MyValidFloatTest::validate_data() {
     QTest::newRow("decimal comma") << "1,5" << false;
     QTest::newRow("infinity is no time") << "inf" << false;
     QTest::newRow("nan is no time") << "nan" << false;
+}
+
+// The user's own decimal mark is taken too; a group separator is not.
+void MyValidFloatTest::validateInLocale_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("allowed");
+    QTest::newRow("cs comma") << "cs_CZ"
+                              << "0,5" << true;
+    QTest::newRow("cs point") << "cs_CZ"
+                              << "0.5" << true;
+    QTest::newRow("cs comma then letter") << "cs_CZ"
+                                          << "0,5x" << false;
+    QTest::newRow("cs comma above top") << "cs_CZ"
+                                        << "999999,5" << false;
+    QTest::newRow("cs group separator") << "cs_CZ"
+                                        << "1\u00a0000" << false;
+    QTest::newRow("en comma is no decimal mark") << "en_US"
+                                                 << "1,5" << false;
+    QTest::newRow("en thousands") << "en_US"
+                                  << "1,000" << false;
+}
+
+void MyValidFloatTest::validateInLocale() {
+    QFETCH(QString, locale);
+    QFETCH(QString, text);
+    QFETCH(bool, allowed);
+    myValidFloat validator(0, 999999, nullptr);
+    validator.setLocale(QLocale(locale));
+    int pos = 0;
+    QCOMPARE(validator.validate(text, pos), allowed ? QValidator::Intermediate : QValidator::Invalid);
 }
 
 void MyValidFloatTest::validate() {
