@@ -507,8 +507,9 @@ void frmProject::settleDurations() {
 
 void frmProject::settleStoredNumbers(const QHash<QString, QString>& typedToStored,
                                      const QHash<QString, QString>& typed) {
-    if (settleTimer->isActive())
-        return; // still typing: the next pause brings another round trip
+    // Only a value still as it was when the round trip began takes the stored form: one typed
+    // since waits for the next pause. (The pause's own timer is no guide: both timers are coarse
+    // and the round trip can end before the other one fires.)
     ConfigurationModel::Values stored;
     for (auto it = typedToStored.cbegin(); it != typedToStored.cend(); ++it) {
         const QString now = model->values(it.key()).value(0);

@@ -234,11 +234,14 @@ void tst_moduleops::userLogin() {
     editor->WriteEEPROM_runo(); // as if the disabled button were pressed
     QVERIFY(settled());
     QVERIFY(!bench->bench.reports().contains("write"));
+    // The typed password is a change the read would replace: asked once, and discarded.
+    boxes->answer(QMessageBox::Discard);
     editor->ReadEEPROM_runo();
     QVERIFY(settled());
     QTRY_VERIFY(bench->bench.reports().contains("runo-bench: read,"));
     QCOMPARE(fileBytes(".buffer.qim"), padded(example, 128));
-    QCOMPARE(boxes->boxTexts(), QStringList());
+    QCOMPARE(boxes->boxTexts(), QStringList{"The form holds changes since the last read, load or save, and the read "
+                                            "replaces them. Save them first?"});
 }
 
 // Nothing reaches the module or ".buffer.qim" before the password rule is met.
