@@ -2,7 +2,7 @@
 # Installs what is missing, builds every program and runs every test: first the dev build
 # (warnings are errors), then the same suite under the address and undefined-behaviour
 # sanitizers, then the converter's fuzz targets for a few seconds each (clang, libFuzzer), and
-# last the threaded code (the fleet, the link, the modem) under ThreadSanitizer: only the programs
+# last the fleet's worker pool under ThreadSanitizer: only the programs
 # those tests need are built (the preset names them). Each pass's build and test time is printed
 # at the end, also when a pass fails.
 set -euo pipefail
