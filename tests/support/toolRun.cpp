@@ -11,10 +11,12 @@ ToolRun runTool(const QString& program, const QStringList& arguments,
     process.setStandardInputFile(QProcess::nullDevice());
     process.start(program, arguments);
     ToolRun run;
-    // A sanitizer build runs many times slower: it sets RUNO_TOOL_TIMEOUT_MS (the tsan preset).
+    // Only a net for a tool that hangs: a loaded machine or a sanitizer build may take minutes
+    // for a fleet run that takes seconds alone, and a result must not depend on that. The
+    // ThreadSanitizer preset widens it further (RUNO_TOOL_TIMEOUT_MS).
     const int limitMs = qEnvironmentVariableIsSet("RUNO_TOOL_TIMEOUT_MS")
                             ? qEnvironmentVariableIntValue("RUNO_TOOL_TIMEOUT_MS")
-                            : 30000;
+                            : 240000;
     if (!process.waitForFinished(limitMs)) {
         process.kill();
         process.waitForFinished();
