@@ -93,6 +93,16 @@ void ConfigurationModel::setBase(BaseKind kind, const QString& label) {
     emit baseChanged();
 }
 
+void ConfigurationModel::moduleNowHolds(const QString& version, const Values& values) {
+    if (baseState.kind != BaseKind::Module || baseState.version != version)
+        return;
+    baseState.values = values;
+    baseState.when = QDateTime::currentDateTime();
+    // Nothing of the form is lost when it equals what the module holds now.
+    setModified(changeCount() != 0);
+    emit baseChanged();
+}
+
 bool ConfigurationModel::revert(const QString& stepName, const QStringList& keys) {
     Values back;
     for (const QString& key : keys) {

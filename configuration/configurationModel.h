@@ -67,6 +67,10 @@ public:
     // The base: the current values become it.
     void setBase(BaseKind kind, const QString& label = {});
     const Base& base() const { return baseState; }
+    // The module the base was read from now holds `values` of `version` (settings written into it
+    // from another window and read back equal): the base takes them, so that the changes keep
+    // meaning "form against module". Nothing happens when the base is not that module's.
+    void moduleNowHolds(const QString& version, const Values& values);
     // Keys whose values differ from the base's (a key the base lacks counts as changed).
     QStringList changedKeys() const;
     bool isChanged(const QString& key) const;

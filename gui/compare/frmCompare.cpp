@@ -1,8 +1,8 @@
 #include "compare/frmCompare.h"
 
 #include "messages.h"
-#include "workingFiles.h"
 #include "windowPlacement.h"
+#include "workingFiles.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -88,8 +88,7 @@ frmCompare::frmCompare(ConfigurationModel& configuration, ModuleSession& session
             });
     connect(&writer, &ModuleSession::bufferUnreadable, this, [this](const QString& reason) {
         messages::error(
-            this,
-            tr("Cannot read the encoded configuration %1: %2").arg(workingfiles::bufferFile, reason));
+            this, tr("Cannot read the encoded configuration %1: %2").arg(workingfiles::bufferFile, reason));
     });
     connect(&writer, &ModuleSession::backupKept, this, [this](const QString& path) {
         status->setText(tr("Backup of the module kept in %1").arg(QDir::toNativeSeparators(path)));
@@ -724,6 +723,10 @@ void frmCompare::writeMerged(const QList<configtext::Section>& moduleSections) {
     const QString version = configtext::version(merged);
     merged.removeIf(
         [](const configtext::Section& section) { return section.key == QLatin1String("version"); });
+    writtenVersion = version;
+    writtenValues.clear();
+    for (const configtext::Section& section : merged)
+        writtenValues.insert(section.key, section.values);
     status->setText(tr("Writing the chosen settings into the module…"));
     if (!writer.writeModule(configtext::write(version, merged))) {
         moduleUse = ModuleUse::None;
@@ -744,6 +747,8 @@ void frmCompare::showWritten(const WriteOutcome& outcome) {
         status->setText(tr("Nothing was written."));
         break;
     case WriteOutcome::Kind::Verified:
+        // The module holds what was written: the editor's changes count against that now.
+        model.moduleNowHolds(writtenVersion, writtenValues);
         status->setText(tr("The chosen settings were written and verified.") + QLatin1Char(' ') + backup);
         break;
     case WriteOutcome::Kind::NotVerified:

@@ -131,6 +131,8 @@ private:
     bool failed = false;
     QList<configurationDiff::Row> rows;
     QList<configtext::Section> pendingChanges;
+    QString writtenVersion; // what an apply to the module wrote, for the editor's base
+    ConfigurationModel::Values writtenValues;
 
     QTabWidget* tabs = nullptr;
     QList<QTreeWidget*> tables;

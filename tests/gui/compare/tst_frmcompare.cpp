@@ -61,6 +61,7 @@ private slots:
     void fileAgainstModule();
     void applyTwoOfThreeToModule();
     void applyToFormIsOneStep();
+    void formAppliedToTheModuleIsNoChange();
     void staysOpenWhileTheModuleAnswers_data();
     void staysOpenWhileTheModuleAnswers();
 
@@ -290,6 +291,35 @@ void tst_frmcompare::applyToFormIsOneStep() {
     QVERIFY(compared());
     QVERIFY(!differing().contains("di_lock_const_0 differs"));
     QVERIFY(differing().contains("phone0 differs"));
+}
+
+// The form's edit written into the module from the compare window: the editor no longer counts
+// it, since the form and the module agree on it now.
+void tst_frmcompare::formAppliedToTheModuleIsNoChange() {
+    QVERIFY(openEditor(true));
+    QSignalSpy handled(editor.get(), &frmProject::codecRunHandled);
+    editor->ReadEEPROM_runo();
+    QVERIFY(handled.wait(WaitMs) && handled.first().first().toBool());
+    QVERIFY(QTest::qWaitFor([&] { return editor->moduleSession().isIdle(); }, WaitMs));
+    ConfigurationModel& model = editor->configuration();
+    QCOMPARE(model.changeCount(), 0);
+    QVERIFY(model.edit("Edit", "di_lock_const_0", {{"di_lock_const_0", {"7"}}}));
+    QCOMPARE(model.changeCount(), 1);
+
+    window->setSource(frmCompare::Left, frmCompare::SourceKind::Form);
+    window->setSource(frmCompare::Right, frmCompare::SourceKind::Module);
+    QVERIFY(compared());
+    QCOMPARE(differing(), QStringList{"di_lock_const_0 differs"});
+    boxes->answer(QMessageBox::Yes);
+    QSignalSpy applied(window, &frmCompare::applied);
+    QVERIFY(window->applyToModule());
+    QVERIFY(applied.wait(WaitMs));
+    QCOMPARE(int(applied.first().first().value<WriteOutcome>().kind), int(WriteOutcome::Kind::Verified));
+    QCOMPARE(model.changeCount(), 0);
+    QVERIFY(!model.isModified());
+    QVERIFY(configtext::find(configtext::parse(convert(false, fileBytes(work->path("bench.qim")))),
+                             "di_lock_const_0")
+                ->values == QStringList{"7"});
 }
 
 void tst_frmcompare::staysOpenWhileTheModuleAnswers_data() {
