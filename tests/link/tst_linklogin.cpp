@@ -36,8 +36,9 @@ void tst_linklogin::login_data() {
     QTest::newRow("only the first sixteen characters count")
         << QStringList{"--admin-password", "0123456789abcdef"} << "0123456789abcdefXYZ" << answered << 0
         << QString() << 0;
-    // Seven gaps of 250 ms take longer than the time-out; only the gap between bytes counts.
-    QTest::newRow("slow salt") << QStringList{"--byte-delay", "250"} << BenchAdminPassword << 1500 << 0
+    // Seven gaps of 500 ms take longer than the time-out; only the gap between bytes counts, and a
+    // gap has six times its length to spare on a busy machine.
+    QTest::newRow("slow salt") << QStringList{"--byte-delay", "500"} << BenchAdminPassword << 3000 << 0
                                << QString() << 0;
     QTest::newRow("seven salt bytes, then silence")
         << QStringList{"--short-salt", "7"} << BenchAdminPassword << quick << -1
