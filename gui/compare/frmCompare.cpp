@@ -1,6 +1,7 @@
 #include "compare/frmCompare.h"
 
 #include "messages.h"
+#include "runoServis.h"
 #include "windowPlacement.h"
 #include "workingFiles.h"
 
@@ -37,7 +38,8 @@ QString joined(const QStringList& values) {
 
 frmCompare::frmCompare(ConfigurationModel& configuration, ModuleSession& session,
                        const QList<CompareTab>& tabList, QWidget* parent)
-    : QDialog(parent), model(configuration), editorSession(session), layout(tabList) {
+    : QDialog(parent), model(configuration), editorSession(session), editorSessionAlive(&session),
+      layout(tabList) {
     setObjectName(QStringLiteral("frmCompare"));
     sides[Left].kind = SourceKind::Form;
     sides[Right].kind = SourceKind::Module;
@@ -327,7 +329,11 @@ void frmCompare::returnLink() {
     if (!lent.link)
         return;
     writer.attach({});
-    editorSession.attach(std::exchange(lent, {}));
+    const ToolHandOver given = std::exchange(lent, {});
+    if (editorSessionAlive)
+        editorSession.attach(given);
+    else if (given.link->receiver == &writer)
+        given.link->receiver = nullptr; // no notice may reach this window once it is gone
 }
 
 bool frmCompare::compare() {

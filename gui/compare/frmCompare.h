@@ -15,6 +15,7 @@
 
 #include <QDateTime>
 #include <QDialog>
+#include <QPointer>
 
 #include <array>
 #include <memory>
@@ -123,6 +124,8 @@ private:
 
     ConfigurationModel& model;
     ModuleSession& editorSession;
+    // The editor deletes its session before this window when both go with it.
+    QPointer<ModuleSession> editorSessionAlive;
     ModuleSession writer; // the editor's link, lent while the module is read or written
     ToolHandOver lent;    // what the editor's session gave up while the link is lent
     QList<CompareTab> layout;

@@ -320,6 +320,11 @@ void tst_frmcompare::formAppliedToTheModuleIsNoChange() {
     QVERIFY(configtext::find(configtext::parse(convert(false, fileBytes(work->path("bench.qim")))),
                              "di_lock_const_0")
                 ->values == QStringList{"7"});
+
+    // The editor closed while the window reads the module again: the editor's session goes first,
+    // and the window must not hand the link back to it.
+    QTRY_VERIFY_WITH_TIMEOUT(window->isBusy(), WaitMs);
+    editor.reset();
 }
 
 void tst_frmcompare::staysOpenWhileTheModuleAnswers_data() {
