@@ -128,7 +128,7 @@ private:
 void ChangesTest::init() {
     workspace = std::make_unique<Workspace>();
     boxes = std::make_unique<BoxRecorder>();
-    frmProject::eepromVersion = "2.2";
+    frmProject::setLastVersion("2.2");
     editor = std::make_unique<frmProject>();
     editor->show();
     QVERIFY(QTest::qWaitForWindowExposed(editor.get()));
@@ -443,6 +443,7 @@ void ChangesTest::convert() {
     QVERIFY(readImage(exampleImage(example, example + ".qim")));
     const QString from = editor->configuration().version();
     const QByteArray before = editor->configuration().text();
+    const QStringList tabsBefore = tabCaptions(*editor);
     boxes->boxes.clear(); // the read's own warning about another version
     QStringList shownKeys;
     QString summary;
@@ -465,7 +466,7 @@ void ChangesTest::convert() {
     QCOMPARE(dialogs.titles, QStringList{"Convert to version"});
     QVERIFY2(shownKeys.contains(key), qPrintable(summary + ": " + shownKeys.join(' ')));
     QCOMPARE(editor->configuration().version(), target);
-    QCOMPARE(frmProject::eepromVersion, target);
+    QCOMPARE(frmProject::lastVersion(), target); // the next editor starts with it
     QCOMPARE(action("editUndoAction")->text(), "&Undo Convert to " + target);
     QVERIFY2(boxes->texts().isEmpty(), qPrintable(boxes->texts().join('|')));
     // The form writes what ostrel made of it.
@@ -475,6 +476,15 @@ void ChangesTest::convert() {
     action("editUndoAction")->trigger();
     QCOMPARE(editor->configuration().version(), from);
     QCOMPARE(editor->configuration().text(), before);
+
+    // Back to the converted form, then everything as read: version, values and tabs.
+    action("editRedoAction")->trigger();
+    QCOMPARE(editor->configuration().version(), target);
+    action("editRevertAllAction")->trigger();
+    QCOMPARE(editor->configuration().version(), from);
+    QCOMPARE(editor->configuration().text(), before);
+    QCOMPARE(tabCaptions(*editor), tabsBefore);
+    QCOMPARE(action("editUndoAction")->text(), QStringLiteral("&Undo Revert everything"));
 }
 
 // The version is changed just as the report of the one chosen before has been made, before the

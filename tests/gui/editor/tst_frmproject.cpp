@@ -221,7 +221,7 @@ void FrmProjectTest::startState() {
     // Analog inputs start unused, their alarms unset.
     QVERIFY(!child<QComboBox>(editor, "gain0")->isEnabled());
     QVERIFY(!child<QLineEdit>(editor, "alarm_0_lo")->isEnabled());
-    QCOMPARE(frmProject::eepromVersion, QStringLiteral("1.8"));
+    QCOMPARE(editor.configuration().version(), QStringLiteral("1.8"));
     for (const frmProject::FieldEntry& entry : editor.fieldTable())
         if (qobject_cast<QLineEdit*>(entry.widget))
             QCOMPARE(entry.widget->height(), 20);
