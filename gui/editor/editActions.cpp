@@ -76,8 +76,9 @@ QString EditActions::focusedKey() const {
 }
 
 void EditActions::revertField(const QString& key) {
+    // Named as the form shows the field; its key is in the field's tool tip.
     if (!key.isEmpty())
-        model.revert(tr("Revert %1").arg(key), {key});
+        model.revert(tr("Revert %1").arg(index.settingCaption(key)), {key});
 }
 
 void EditActions::revertTab(QWidget* page) {

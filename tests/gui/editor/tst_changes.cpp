@@ -251,16 +251,21 @@ void ChangesTest::undoAndRedoAcrossAFileRead() {
 void ChangesTest::revert_data() {
     QTest::addColumn<QString>("actionName");
     QTest::addColumn<QStringList>("left");
+    QTest::addColumn<QString>("step"); // named as the form shows it
     QTest::newRow("field") << "editRevertFieldAction"
-                           << QStringList{"di_text_0_0", "do_text_2_1", "maska_di_1_vstupu_prijemce_2", "smsc"};
+                           << QStringList{"di_text_0_0", "do_text_2_1", "maska_di_1_vstupu_prijemce_2",
+                                          "smsc"}
+                           << "Revert Alarm phone numbers – 4th recipient";
     QTest::newRow("tab") << "editRevertTabAction"
-                         << QStringList{"di_text_0_0", "do_text_2_1", "maska_di_1_vstupu_prijemce_2"};
-    QTest::newRow("everything") << "editRevertAllAction" << QStringList{};
+                         << QStringList{"di_text_0_0", "do_text_2_1", "maska_di_1_vstupu_prijemce_2"}
+                         << "Revert tab General";
+    QTest::newRow("everything") << "editRevertAllAction" << QStringList{} << "Revert everything";
 }
 
 void ChangesTest::revert() {
     QFETCH(QString, actionName);
     QFETCH(QStringList, left);
+    QFETCH(QString, step);
     QVERIFY(readImage(exampleImage("pump-station-2.2", "pump-station-2.2.qim")));
     QMap<QString, QString> read;
     for (const QString& key : fiveKeys)
@@ -276,7 +281,7 @@ void ChangesTest::revert() {
     for (const QString& key : fiveKeys)
         if (!left.contains(key))
             QCOMPARE(stateOf(child<QWidget>(*editor, key)), read.value(key));
-    QVERIFY(action("editUndoAction")->text().startsWith("&Undo Revert"));
+    QCOMPARE(action("editUndoAction")->text(), "&Undo " + step);
 
     // One step.
     action("editUndoAction")->trigger();
