@@ -36,6 +36,13 @@ FieldSearch::FieldSearch(const ConfigurationModel& configuration, const FormInde
     box->installEventFilter(this);
     list->installEventFilter(this);
     connect(box, &QLineEdit::textChanged, this, &FieldSearch::search);
+    // The matches shown follow the model: its values and its version's fields.
+    const auto again = [this] {
+        if (list->isVisible())
+            search(box->text());
+    };
+    connect(&model, &ConfigurationModel::reset, this, again);
+    connect(&model, &ConfigurationModel::valueChanged, this, again);
     connect(list, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { choose(list->row(item)); });
     connect(list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { choose(list->row(item)); });
 }

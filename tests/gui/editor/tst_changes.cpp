@@ -101,6 +101,7 @@ private slots:
 
     void search_data();
     void search();
+    void matchesFollowTheValues();
     void enterGoesToTheNextMatch();
     void escapeEndsTheSearchOnly();
 
@@ -398,6 +399,23 @@ void ChangesTest::search() {
     QWidget* field = child<QWidget>(*editor, first);
     QVERIFY(field->isVisible());
     QVERIFY(field->hasFocus());
+}
+
+// The matches shown follow the values: a value typed away is no match any more.
+void ChangesTest::matchesFollowTheValues() {
+    QVERIFY(readImage(exampleImage("pump-station-2.2", "pump-station-2.2.qim")));
+    auto* box = child<QLineEdit>(*editor, "searchField");
+    box->setFocus();
+    QTest::keyClicks(box, "420603052000");
+    auto* list = child<QListWidget>(*editor, "searchMatches");
+    QCOMPARE(list->count(), 1);
+    QCOMPARE(list->item(0)->data(Qt::UserRole).toString(), QStringLiteral("smsc"));
+    child<QLineEdit>(*editor, "smsc")->setText("+420603052001");
+    QVERIFY(list->isVisible());
+    QCOMPARE(list->count(), 1);
+    QCOMPARE(list->item(0)->text(), QStringLiteral("No field matches \"420603052000\"."));
+    action("editUndoAction")->trigger();
+    QCOMPARE(list->item(0)->data(Qt::UserRole).toString(), QStringLiteral("smsc"));
 }
 
 void ChangesTest::enterGoesToTheNextMatch() {
