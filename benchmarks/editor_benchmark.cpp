@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
     runOstrel({"-e", "largest.txt", "largest.qim"});
     std::printf("largest 1.4 image: %lld bytes (median of %d)\n", QFile(QStringLiteral("largest.qim")).size(), Runs);
 
-    frmProject::eepromVersion = QStringLiteral("1.4");
+    frmProject::setLastVersion(QStringLiteral("1.4"));
     frmProject editor;
     const double read = medianMs(Runs, [&] {
         editor.ReadAndTranslateQimFile(QStringLiteral("largest.qim"));

@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
                  {"-e", RUNO_EXAMPLES_DIR "/boiler-room-2.1.txt", "boiler.qim"});
     if (!encode.waitForFinished(10000) || encode.exitCode() != 0)
         qFatal("cannot encode the boiler room example");
-    frmProject::eepromVersion = QStringLiteral("2.1");
+    frmProject::setLastVersion(QStringLiteral("2.1"));
     frmProject editor;
     editor.show();
     QSignalSpy handled(&editor, &frmProject::codecRunHandled);

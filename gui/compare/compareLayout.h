@@ -1,12 +1,11 @@
 #pragma once
 
-// The editor's tabs and the captions of their fields, as the compare window groups its rows: one
-// table per tab, each setting under the caption the form shows it with.
+// The tabs and settings the compare window and the sheets group their rows by: one table per tab
+// of the editor, each setting under the caption the form shows it with (the editor's FormIndex
+// gives them).
 
 #include <QList>
 #include <QString>
-
-class frmProject;
 
 struct CompareField {
     QString key;
@@ -17,7 +16,3 @@ struct CompareTab {
     QString caption;
     QList<CompareField> fields;
 };
-
-// Every tab of the editor as it was built (also those the current version hides), with its
-// fields in table order.
-QList<CompareTab> compareTabs(const frmProject& editor);

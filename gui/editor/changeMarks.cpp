@@ -1,6 +1,7 @@
 #include "editor/changeMarks.h"
 
-#include "editor/frmProject.h"
+#include "configurationModel.h"
+#include "editor/formIndex.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,14 +25,14 @@ const QColor markColour(0xe0, 0x8a, 0x00);
 
 } // namespace
 
-ChangeMarks::ChangeMarks(frmProject& owner, QTabWidget* tabs, QLabel* statusLine)
-    : QObject(&owner), editor(owner), model(owner.configuration()), tabWidget(tabs), status(statusLine) {
-    for (const frmProject::FieldEntry& entry : editor.fieldTable()) {
+ChangeMarks::ChangeMarks(ConfigurationModel& configuration, const FormIndex& formIndex, QTabWidget* tabs,
+                         QLabel* statusLine, QObject* parent)
+    : QObject(parent), model(configuration), index(formIndex), tabWidget(tabs), status(statusLine) {
+    for (const FormIndex::FieldEntry& entry : index.fields()) {
         QWidget* field = entry.widget;
         const QString key = field->objectName();
-        for (const frmProject::TabEntry& tab : editor.tabList())
-            if (tab.page->isAncestorOf(field))
-                pages.insert(key, tab.page);
+        if (QWidget* page = index.pageOf(field))
+            pages.insert(key, page);
         auto* mark = new QLabel(field->parentWidget());
         mark->setObjectName(QStringLiteral("changeMark_") + key);
         mark->setAutoFillBackground(true);
@@ -90,11 +91,11 @@ QString ChangeMarks::shownValue(const QString& key, const QStringList& values) c
         return first.toInt() != 0 ? tr("on") : tr("off");
     if (auto* combo = qobject_cast<QComboBox*>(field)) {
         bool number = false;
-        int index = first.toInt(&number);
+        int item = first.toInt(&number);
         if (!number)
-            index = int(frmProject::timeUnits.indexOf(first));
-        if (index >= 0 && index < combo->count())
-            return combo->itemText(index);
+            item = int(fieldtable::timeUnits().indexOf(first));
+        if (item >= 0 && item < combo->count())
+            return combo->itemText(item);
     }
     QStringList shown;
     for (const QString& value : values)
@@ -140,12 +141,12 @@ void ChangeMarks::updateSummary() {
     for (const QString& key : model.changedKeys())
         if (QWidget* page = pages.value(key))
             ++perPage[page];
-    for (const frmProject::TabEntry& tab : editor.tabList()) {
-        const int index = tabWidget->indexOf(tab.page);
-        if (index < 0)
+    for (const FormIndex::TabEntry& tab : index.tabs()) {
+        const int at = tabWidget->indexOf(tab.page);
+        if (at < 0)
             continue;
         const int count = perPage[tab.page];
-        tabWidget->setTabText(index, count > 0 ? tr("%1 (%2)").arg(tab.caption).arg(count) : tab.caption);
+        tabWidget->setTabText(at, count > 0 ? tr("%1 (%2)").arg(tab.caption).arg(count) : tab.caption);
     }
     status->setText(statusText(model));
 }
@@ -160,13 +161,13 @@ void ChangeMarks::setChangedOnly(bool on) {
 void ChangeMarks::updateRows() {
     std::map<std::pair<QGridLayout*, int>, bool> rows; // row -> keep it
     std::map<QGroupBox*, bool> groups;                 // group -> keep it
-    for (const frmProject::FieldEntry& entry : editor.fieldTable()) {
+    for (const FormIndex::FieldEntry& entry : index.fields()) {
         auto* grid = qobject_cast<QGridLayout*>(entry.widget->parentWidget()->layout());
-        const int index = grid ? grid->indexOf(entry.widget) : -1;
-        if (index < 0)
+        const int at = grid ? grid->indexOf(entry.widget) : -1;
+        if (at < 0)
             continue;
         int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
-        grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+        grid->getItemPosition(at, &row, &column, &rowSpan, &columnSpan);
         const bool shown = !onlyChanged || model.isChanged(entry.widget->objectName());
         bool& keep = rows[{grid, row}];
         keep = keep || shown;

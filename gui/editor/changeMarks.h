@@ -11,16 +11,18 @@
 #include <QString>
 
 class ConfigurationModel;
+class FormIndex;
 class QLabel;
 class QTabWidget;
 class QWidget;
-class frmProject;
 
 class ChangeMarks : public QObject {
     Q_OBJECT
 
 public:
-    ChangeMarks(frmProject& editor, QTabWidget* tabWidget, QLabel* status);
+    // A child of `parent`; `index` and the widgets outlive it.
+    ChangeMarks(ConfigurationModel& model, const FormIndex& index, QTabWidget* tabWidget, QLabel* status,
+                QObject* parent);
 
     // The mark beside a key's field (hidden while the field is unchanged), or none.
     QLabel* markOf(const QString& key) const { return marks.value(key); }
@@ -48,8 +50,8 @@ private:
     void showOrHide(QWidget* widget, bool keep);
     QString shownValue(const QString& key, const QStringList& values) const;
 
-    frmProject& editor;
     ConfigurationModel& model;
+    const FormIndex& index;
     QTabWidget* tabWidget;
     QLabel* status;
     QHash<QString, QLabel*> marks;

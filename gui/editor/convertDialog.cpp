@@ -223,7 +223,7 @@ void ConvertDialog::showReport(const QByteArray& json) {
         ++counts[kind];
         // The setting as the form names it; its key in the tool tip.
         const QString name = setting.value(QLatin1String("key")).toString();
-        auto* key = new QTableWidgetItem(editor.settingCaption(name));
+        auto* key = new QTableWidgetItem(editor.formIndex().settingCaption(name));
         key->setToolTip(name);
         key->setData(Qt::UserRole, kind);
         key->setData(KeyRole, name);

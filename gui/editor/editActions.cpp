@@ -1,7 +1,8 @@
 #include "editor/editActions.h"
 
+#include "configurationModel.h"
 #include "editor/changeMarks.h"
-#include "editor/frmProject.h"
+#include "editor/formIndex.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,8 +23,9 @@ bool isUndoOrRedo(QKeyEvent* key) {
 
 } // namespace
 
-EditActions::EditActions(frmProject& owner, QMenu* menu, const ChangeMarks& changeMarks, QTabWidget* tabs)
-    : QObject(&owner), editor(owner), model(owner.configuration()), marks(changeMarks), tabWidget(tabs) {
+EditActions::EditActions(ConfigurationModel& configuration, const FormIndex& formIndex, QMenu* menu,
+                         const ChangeMarks& changeMarks, QTabWidget* tabs, QObject* parent)
+    : QObject(parent), model(configuration), index(formIndex), marks(changeMarks), tabWidget(tabs) {
     undoAction = menu->addAction(QString(), &model, &ConfigurationModel::undo);
     undoAction->setObjectName(QStringLiteral("editUndoAction"));
     undoAction->setShortcut(QKeySequence::Undo);
@@ -43,7 +45,7 @@ EditActions::EditActions(frmProject& owner, QMenu* menu, const ChangeMarks& chan
     for (QAction* action : menu->actions())
         action->setShortcutContext(Qt::WindowShortcut);
 
-    for (const frmProject::FieldEntry& entry : editor.fieldTable()) {
+    for (const FormIndex::FieldEntry& entry : index.fields()) {
         fields.insert(entry.widget);
         entry.widget->installEventFilter(this);
     }
@@ -74,8 +76,9 @@ QString EditActions::focusedKey() const {
 }
 
 void EditActions::revertField(const QString& key) {
+    // Named as the form shows the field; its key is in the field's tool tip.
     if (!key.isEmpty())
-        model.revert(tr("Revert %1").arg(key), {key});
+        model.revert(tr("Revert %1").arg(index.settingCaption(key)), {key});
 }
 
 void EditActions::revertTab(QWidget* page) {
@@ -83,22 +86,22 @@ void EditActions::revertTab(QWidget* page) {
     for (const QString& key : model.changedKeys())
         if (page && marks.pageOf(key) == page)
             keys << key;
-    QString caption;
-    for (const frmProject::TabEntry& tab : editor.tabList())
-        if (tab.page == page)
-            caption = tab.caption;
-    model.revert(tr("Revert tab %1").arg(caption), keys);
+    model.revert(tr("Revert tab %1").arg(index.tabCaption(page)), keys);
 }
 
-// Everything as the base holds it, its version too.
+// Everything as the base holds it, its version too; the form follows the model to that version.
 void EditActions::revertAll() {
     const ConfigurationModel::Base& base = model.base();
     if (base.kind == ConfigurationModel::BaseKind::None)
         return;
     model.beginBulk();
     if (base.version != model.version()) {
-        QString version = base.version;
-        editor.SetEnableAllEEPVer(&version);
+        // The base's keys in the order the form writes them.
+        QStringList keys;
+        for (const FormIndex::FieldEntry& entry : index.fields())
+            if (base.values.contains(entry.widget->objectName()))
+                keys << entry.widget->objectName();
+        model.replace(QString(), base.version, keys, base.values);
     }
     model.revert(QString(), model.changedKeys());
     model.endBulk(tr("Revert everything"));

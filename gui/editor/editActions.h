@@ -10,17 +10,19 @@
 
 class ChangeMarks;
 class ConfigurationModel;
+class FormIndex;
 class QAction;
 class QMenu;
 class QTabWidget;
 class QWidget;
-class frmProject;
 
 class EditActions : public QObject {
     Q_OBJECT
 
 public:
-    EditActions(frmProject& editor, QMenu* menu, const ChangeMarks& marks, QTabWidget* tabWidget);
+    // A child of `parent`; `index` and the widgets outlive it.
+    EditActions(ConfigurationModel& model, const FormIndex& index, QMenu* menu, const ChangeMarks& marks,
+                QTabWidget* tabWidget, QObject* parent);
 
     // Each is one step of the model; nothing happens without a base or a change.
     void revertField(const QString& key);
@@ -35,8 +37,8 @@ private:
     QString focusedKey() const;
     void showContextMenu(QWidget* field, const QPoint& globalPos);
 
-    frmProject& editor;
     ConfigurationModel& model;
+    const FormIndex& index;
     const ChangeMarks& marks;
     QTabWidget* tabWidget;
     QSet<QWidget*> fields;

@@ -1,6 +1,6 @@
 #include "editor/editorKeyboard.h"
 
-#include "editor/frmProject.h"
+#include "editor/formIndex.h"
 #include "keyboard.h"
 
 #include <QAbstractButton>
@@ -66,7 +66,8 @@ bool isEnter(const QKeyEvent* key) {
 
 } // namespace
 
-EditorKeyboard::EditorKeyboard(frmProject& owner) : QObject(&owner), editor(owner) {
+EditorKeyboard::EditorKeyboard(QWidget& window, const FormIndex& formIndex)
+    : QObject(&window), editor(window), index(formIndex) {
     for (QPushButton* button : editor.findChildren<QPushButton*>()) {
         if (button->window() != &editor)
             continue;
@@ -74,7 +75,7 @@ EditorKeyboard::EditorKeyboard(frmProject& owner) : QObject(&owner), editor(owne
         button->setDefault(false);
         button->installEventFilter(this);
     }
-    for (const frmProject::FieldEntry& entry : editor.fieldTable())
+    for (const FormIndex::FieldEntry& entry : index.fields())
         if (qobject_cast<QLineEdit*>(entry.widget) || qobject_cast<QCheckBox*>(entry.widget))
             entry.widget->installEventFilter(this);
     if (auto* add = editor.findChild<QLineEdit*>(QStringLiteral("lePhoneToAdd")))
@@ -130,7 +131,7 @@ void EditorKeyboard::orderTabStops() {
             order << widget;
     if (auto* tabs = editor.findChild<QTabWidget*>(QStringLiteral("tab_widget")))
         order << tabs->tabBar();
-    for (const frmProject::TabEntry& tab : editor.tabList())
+    for (const FormIndex::TabEntry& tab : index.tabs())
         if (auto* scroll = tab.page->findChild<QScrollArea*>())
             order << pageOrder(scroll->widget());
     for (int i = 1; i < order.size(); ++i)

@@ -7,15 +7,16 @@
 
 #include <QObject>
 
+class FormIndex;
 class QWidget;
-class frmProject;
 
 class EditorKeyboard : public QObject {
     Q_OBJECT
 
 public:
-    // After the editor's widgets are all made.
-    explicit EditorKeyboard(frmProject& editor);
+    // After the editor's widgets are all made; a child of `window`, whose fields and pages
+    // `index` lists.
+    EditorKeyboard(QWidget& window, const FormIndex& index);
 
     // The Tab order of a page's widgets: its groups by columns, top to bottom; the widgets inside
     // a group as they read, row by row.
@@ -27,5 +28,6 @@ protected:
 private:
     void orderTabStops();
 
-    frmProject& editor;
+    QWidget& editor;
+    const FormIndex& index;
 };

@@ -28,6 +28,17 @@ QString textOf(QLayoutItem* item, const QWidget* self) {
     return widget && widget != self ? textOf(widget) : QString();
 }
 
+// A grid's first row holds column headings when it holds labels only; a first row of fields
+// ("Send low battery" above "Send power failure") heads nothing.
+bool headingRow(const QGridLayout* grid) {
+    for (int c = 0; c < grid->columnCount(); ++c) {
+        const QLayoutItem* item = grid->itemAtPosition(0, c);
+        if (item && item->widget() && !qobject_cast<const QLabel*>(item->widget()))
+            return false;
+    }
+    return true;
+}
+
 // The row's label on the field's left and its column's heading, from the grid that holds it.
 QStringList gridTexts(const QWidget* field) {
     if (!field->parentWidget())
@@ -44,7 +55,7 @@ QStringList gridTexts(const QWidget* field) {
                 texts << text;
                 break;
             }
-        if (row > 0)
+        if (row > 0 && headingRow(grid))
             if (const QString text = textOf(grid->itemAtPosition(0, column), field); !text.isEmpty())
                 texts << text;
         return texts;

@@ -1,7 +1,7 @@
 #include "editor/fieldSearch.h"
 
-#include "editor/fieldCaption.h"
-#include "editor/frmProject.h"
+#include "configurationModel.h"
+#include "editor/formIndex.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -26,33 +26,35 @@ QString folded(const QString& text) {
 
 } // namespace
 
-FieldSearch::FieldSearch(frmProject& owner, QTabWidget* tabs, QLineEdit* searchBox)
-    : QObject(&owner), editor(owner), tabWidget(tabs), box(searchBox), list(new QListWidget(&owner)) {
+FieldSearch::FieldSearch(const ConfigurationModel& configuration, const FormIndex& formIndex, QWidget* owner,
+                         QTabWidget* tabs, QLineEdit* searchBox)
+    : QObject(owner), model(configuration), index(formIndex), window(owner), tabWidget(tabs), box(searchBox),
+      list(new QListWidget(owner)) {
     list->setObjectName(QStringLiteral("searchMatches"));
     list->setAccessibleName(tr("Search results"));
     list->hide();
     box->installEventFilter(this);
     list->installEventFilter(this);
     connect(box, &QLineEdit::textChanged, this, &FieldSearch::search);
+    // The matches shown follow the model: its values and its version's fields.
+    const auto again = [this] {
+        if (list->isVisible())
+            search(box->text());
+    };
+    connect(&model, &ConfigurationModel::reset, this, again);
+    connect(&model, &ConfigurationModel::valueChanged, this, again);
     connect(list, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { choose(list->row(item)); });
     connect(list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { choose(list->row(item)); });
 }
 
-QWidget* FieldSearch::pageOf(const QWidget* field) const {
-    for (const frmProject::TabEntry& tab : editor.tabList())
-        if (tab.page->isAncestorOf(field))
-            return tab.page;
-    return nullptr;
-}
-
 QString FieldSearch::captionOf(const QWidget* field) const {
-    return fieldcaption::partsOf(field).join(QStringLiteral(" – "));
+    return index.caption(field);
 }
 
 QString FieldSearch::haystack(const QWidget* field) const {
     const QString key = field->objectName();
-    return folded(captionOf(field) + QLatin1Char('\n') + key + QLatin1Char('\n') + editor.tableToolTip(field) +
-                  QLatin1Char('\n') + editor.configuration().values(key).join(QLatin1Char('\n')));
+    return folded(captionOf(field) + QLatin1Char('\n') + key + QLatin1Char('\n') + index.tableToolTip(field) +
+                  QLatin1Char('\n') + model.values(key).join(QLatin1Char('\n')));
 }
 
 QStringList FieldSearch::matches(const QString& text) const {
@@ -60,10 +62,10 @@ QStringList FieldSearch::matches(const QString& text) const {
     QStringList keys;
     if (wanted.isEmpty())
         return keys;
-    for (const frmProject::FieldEntry& entry : editor.fieldTable()) {
+    for (const FormIndex::FieldEntry& entry : index.fields()) {
         const QString key = entry.widget->objectName();
-        QWidget* page = pageOf(entry.widget);
-        if (!entry.enabled || !editor.configuration().hasKey(key) || !page || tabWidget->indexOf(page) < 0)
+        QWidget* page = index.pageOf(entry.widget);
+        if (!entry.enabled || !model.hasKey(key) || !page || tabWidget->indexOf(page) < 0)
             continue;
         if (haystack(entry.widget).contains(wanted))
             keys << key;
@@ -74,11 +76,8 @@ QStringList FieldSearch::matches(const QString& text) const {
 void FieldSearch::search(const QString& text) {
     list->clear();
     for (const QString& key : matches(text)) {
-        const QWidget* field = editor.findChild<QWidget*>(key);
-        QString tab;
-        for (const frmProject::TabEntry& entry : editor.tabList())
-            if (entry.page == pageOf(field))
-                tab = entry.caption;
+        const QWidget* field = index.findField(key)->widget;
+        const QString tab = index.tabCaption(index.pageOf(field));
         // The key tells apart fields of one caption, such as a time and its unit.
         const QString caption = captionOf(field);
         auto* item = new QListWidgetItem(
@@ -93,7 +92,7 @@ void FieldSearch::search(const QString& text) {
 }
 
 void FieldSearch::placeList() {
-    const QPoint under = box->mapTo(&editor, QPoint(box->width(), box->height()));
+    const QPoint under = box->mapTo(window, QPoint(box->width(), box->height()));
     const int rows = std::min(std::max(list->count(), 1), ShownRows);
     const int height = rows * std::max(list->sizeHintForRow(0), 16) + 2 * list->frameWidth();
     list->setGeometry(std::max(0, under.x() - ListWidth), under.y(), ListWidth, height);
@@ -106,8 +105,8 @@ void FieldSearch::choose(int row) {
     if (key.isEmpty())
         return;
     list->setCurrentRow(row);
-    QWidget* field = editor.findChild<QWidget*>(key);
-    tabWidget->setCurrentWidget(pageOf(field));
+    QWidget* field = index.findField(key)->widget;
+    tabWidget->setCurrentWidget(index.pageOf(field));
     field->setFocus(Qt::OtherFocusReason);
     list->hide(); // the choice is made; typing in the box shows the matches again
     // Enter in the field reached goes on to the next match, as it does in the box.

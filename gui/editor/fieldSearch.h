@@ -9,18 +9,21 @@
 #include <QPointer>
 #include <QStringList>
 
+class ConfigurationModel;
+class FormIndex;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
 class QTabWidget;
 class QWidget;
-class frmProject;
 
 class FieldSearch : public QObject {
     Q_OBJECT
 
 public:
-    FieldSearch(frmProject& editor, QTabWidget* tabWidget, QLineEdit* box);
+    // A child of `window`, whose fields `index` lists; the list of matches shows over the window.
+    FieldSearch(const ConfigurationModel& model, const FormIndex& index, QWidget* window,
+                QTabWidget* tabWidget, QLineEdit* box);
 
     // The keys of the fields the version has whose texts hold `text`, in table order.
     QStringList matches(const QString& text) const;
@@ -39,10 +42,11 @@ protected:
 private:
     void search(const QString& text);
     void placeList();
-    QWidget* pageOf(const QWidget* field) const;
     QString haystack(const QWidget* field) const;
 
-    frmProject& editor;
+    const ConfigurationModel& model;
+    const FormIndex& index;
+    QWidget* window;
     QTabWidget* tabWidget;
     QLineEdit* box;
     QListWidget* list;

@@ -156,6 +156,12 @@ std::vector<Field> expand(const std::vector<Block>& table) {
 
 } // namespace
 
+const QStringList& timeUnits() {
+    static const QStringList units = {QStringLiteral("s"), QStringLiteral("min"), QStringLiteral("h"),
+                                      QString()};
+    return units;
+}
+
 const std::vector<Block>& blocks() {
     static const std::vector<Block> table = makeBlocks();
     return table;

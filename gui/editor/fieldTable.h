@@ -6,6 +6,7 @@
 // table. The order of the expanded keys is the order in which the configuration text is written.
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -89,6 +90,9 @@ struct Field {
     int gridColumn;
     const Column* column;
 };
+
+// What a unit combo's indexes write: "s", "min", "h"; the last one stands for no unit.
+const QStringList& timeUnits();
 
 // The blocks in table order.
 const std::vector<Block>& blocks();

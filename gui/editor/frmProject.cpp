@@ -35,13 +35,14 @@
 
 #include <map>
 
-QString frmProject::eepromVersion = QStringLiteral("1.8");
-const QStringList frmProject::timeUnits = {QStringLiteral("s"), QStringLiteral("min"), QStringLiteral("h"),
-                                           QString()};
+const QStringList frmProject::timeUnits = fieldtable::timeUnits();
 
 namespace {
 
 constexpr int FieldHeight = 20;
+
+// The version of the last editor's configuration, which the next editor starts with.
+QString lastEditorVersion = QStringLiteral("1.8");
 
 // The unit combos' items ("sec", "min", "hours") stand for the first three time units.
 QStringList unitItems() {
@@ -100,12 +101,12 @@ frmProject::frmProject(QWidget* parent)
     buildMenu();
 
     for (int i = 0; i < ui->tab_widget->count(); ++i)
-        tabs.push_back({ui->tab_widget->tabText(i), ui->tab_widget->widget(i)});
+        fieldsAndTabs.addTab({ui->tab_widget->tabText(i), ui->tab_widget->widget(i)});
 
     createGeneratedFields();
     fillSideArrays();
 
-    for (const FieldEntry& entry : fields)
+    for (const FieldEntry& entry : fieldsAndTabs.fields())
         if (auto* edit = qobject_cast<QLineEdit*>(entry.widget))
             edit->setFixedHeight(FieldHeight);
 
@@ -118,8 +119,9 @@ frmProject::frmProject(QWidget* parent)
     // A new form holds every field's first value; the tabs of a version come with its definition
     // files, once a module or a file names the version.
     keepDefaults();
-    model->replace(QString(), eepromVersion, versionKeys(), defaults);
+    model->replace(QString(), lastEditorVersion, versionKeys(), defaults);
     model->clearHistory();
+    connect(model, &ConfigurationModel::reset, this, [this] { lastEditorVersion = model->version(); });
     bindFields();
     connectDocument(); // before the session's own handlers: they report the step as handled
     connectSession();
@@ -127,17 +129,25 @@ frmProject::frmProject(QWidget* parent)
     buildFileTools();
     nameFields();
     secretfields::addShowToggles(*this);
-    new EditorKeyboard(*this);
+    new EditorKeyboard(*this, fieldsAndTabs);
 
     setWindowIcon(QIcon(QStringLiteral(":/forms/qt.xpm")));
     updateTitle();
+}
+
+QString frmProject::lastVersion() {
+    return lastEditorVersion;
+}
+
+void frmProject::setLastVersion(const QString& version) {
+    lastEditorVersion = version;
 }
 
 frmProject::~frmProject() {
     // The pages' scroll areas go before this object: no focus change may reach them then.
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     // The fields' signals while the widgets are torn down are no edits: the model goes first.
-    for (const FieldEntry& entry : fields) {
+    for (const FieldEntry& entry : fieldsAndTabs.fields()) {
         disconnect(entry.widget, nullptr, this, nullptr);
         if (auto* list = qobject_cast<QListWidget*>(entry.widget))
             disconnect(list->model(), nullptr, this, nullptr);
@@ -154,12 +164,12 @@ void frmProject::buildMenu() {
     QAction* save = file->addAction(tr("Save &as"), this, &frmProject::SaveToFile);
     save->setObjectName(QStringLiteral("fileSaveAsAction"));
     QAction* compare = file->addAction(tr("&Compare…"), this, [this] {
-        auto* window = new frmCompare(*model, *session, compareTabs(*this), this);
+        auto* window = new frmCompare(*model, *session, fieldsAndTabs.compareLayout(), this);
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->open();
     });
     compare->setObjectName(QStringLiteral("fileCompareAction"));
-    new SheetActions(*this, file);
+    new SheetActions(*model, fieldsAndTabs, *session, this, file);
     file->addSeparator();
     QAction* exit = file->addAction(tr("E&xit"), this, &QWidget::close);
     exit->setObjectName(QStringLiteral("fileExitAction"));
@@ -186,9 +196,9 @@ void frmProject::buildChangeTools() {
 
     auto* header = new EditorHeader(*model, this);
     header->placeUnder(bar);
-    changeMarks = new ChangeMarks(*this, ui->tab_widget, header->changeCount());
-    editActions = new EditActions(*this, edit, *changeMarks, ui->tab_widget);
-    fieldSearch = new FieldSearch(*this, ui->tab_widget, header->searchBox());
+    changeMarks = new ChangeMarks(*model, fieldsAndTabs, ui->tab_widget, header->changeCount(), this);
+    editActions = new EditActions(*model, fieldsAndTabs, edit, *changeMarks, ui->tab_widget, this);
+    fieldSearch = new FieldSearch(*model, fieldsAndTabs, this, ui->tab_widget, header->searchBox());
     connect(header->changedOnly(), &QCheckBox::toggled, changeMarks, &ChangeMarks::setChangedOnly);
     edit->addSeparator();
     QAction* find = edit->addAction(tr("&Search"), header, &EditorHeader::focusSearch);
@@ -217,7 +227,6 @@ void frmProject::newConfiguration() {
     }
     model->beginBulk();
     if (applyFieldDefinitions(version)) {
-        eepromVersion = version;
         model->replace(QString(), version, versionKeys(), defaults);
         readSections(versionDefaults);
     }
@@ -236,8 +245,8 @@ bool frmProject::convertForm(const QString& target) {
         return false;
     const QString version = dialog.targetVersion();
     model->beginBulk();
-    eepromVersion = version;
-    SetEnableAllEEPVer(&eepromVersion);
+    QString switched = version;
+    SetEnableAllEEPVer(&switched);
     // The version is set: the text's own version line would only warn that it is not the module's.
     QList<configtext::Section> converted = dialog.converted();
     converted.removeIf([](const configtext::Section& s) { return s.key == QLatin1String("version"); });
@@ -252,26 +261,22 @@ void frmProject::createGeneratedFields() {
     for (const fieldtable::GroupGrid& grid : fieldtable::groupGrids())
         decorateGroup(grid);
 
-    fields.reserve(fieldtable::fields().size());
     for (const fieldtable::Field& field : fieldtable::fields()) {
         QWidget* widget = field.group ? createField(field) : findChild<QWidget*>(field.key);
         Q_ASSERT_X(widget, "frmProject", "a designer field of the table is missing from the form");
         const fieldtable::Column& column = *field.column;
-        if (column.toolTip) {
-            const QString argument =
-                QByteArray(column.toolTip).contains("%1") ? ordinal(field.row) : QString();
+        const QString argument =
+            column.toolTip && QByteArray(column.toolTip).contains("%1") ? ordinal(field.row) : QString();
+        if (column.toolTip)
             generatedTexts.push_back({widget, column.toolTip, argument, true});
-        }
         if (column.text) {
             if (auto* edit = qobject_cast<QLineEdit*>(widget))
                 edit->setText(QString::fromLatin1(column.text));
             else if (auto* box = qobject_cast<QCheckBox*>(widget))
                 box->setChecked(QByteArray(column.text) != "0");
         }
-        fields.push_back({widget, true, &field});
+        fieldsAndTabs.addField({widget, true, &field, column.toolTip, argument});
     }
-    for (FieldEntry& entry : fields)
-        fieldsByKey.insert(entry.widget->objectName(), &entry);
     retranslateGenerated();
 
     // Rows of check boxes only stay beside their labels.
@@ -442,7 +447,7 @@ void frmProject::retranslateGenerated() {
 void frmProject::languageChange() {
     ui->retranslateUi(this);
     retranslateGenerated();
-    for (TabEntry& tab : tabs) {
+    for (TabEntry& tab : fieldsAndTabs.tabs()) {
         const int index = ui->tab_widget->indexOf(tab.page);
         if (index >= 0)
             tab.caption = ui->tab_widget->tabText(index);
@@ -460,7 +465,7 @@ void frmProject::changeEvent(QEvent* e) {
 }
 
 frmProject::FieldEntry* frmProject::findField(QString key) {
-    if (FieldEntry* entry = fieldsByKey.value(key))
+    if (FieldEntry* entry = fieldsAndTabs.findField(key))
         return entry;
     messages::error(this, tr("Error searching in the edf file, unknown value '%1'.").arg(key));
     return nullptr;
@@ -491,11 +496,11 @@ bool frmProject::applyTabDefinitions(const QString& path) {
         const unsigned value = colon < 0 ? 0 : line.mid(colon + 1).trimmed().toUInt();
         const int negative = colon < 0 ? 0 : line.mid(colon + 1).trimmed().toInt();
         // A negative value reads as a huge unsigned one; 8 to 19 name no tab either.
-        if (negative < 0 || value >= tabs.size()) {
+        if (negative < 0 || value >= fieldsAndTabs.tabs().size()) {
             messages::error(this, tr("Error in the tdf file, incorrect TAB_BAR value"));
             return false;
         }
-        const TabEntry& tab = tabs[value];
+        const TabEntry& tab = fieldsAndTabs.tabs()[value];
         if (tabWidget->indexOf(tab.page) < 0)
             tabWidget->addTab(tab.page, tab.caption);
         tab.page->setEnabled(true);
@@ -526,6 +531,7 @@ bool frmProject::applyFieldDefinitions(const QString& version) {
         messages::error(this, tr("Internal error, cannot find the eeprom definition file '%1'").arg(shown));
         return false;
     }
+    std::vector<FieldEntry>& fields = fieldsAndTabs.fields();
     std::vector<bool> listed(fields.size(), false);
     QTextStream in(&edf);
     while (!in.atEnd()) {
@@ -539,7 +545,6 @@ bool frmProject::applyFieldDefinitions(const QString& version) {
     }
     for (std::size_t i = 0; i < fields.size(); ++i)
         fields[i].enabled = listed[i];
-    shownVersion = version;
     for (const FieldEntry& entry : fields) {
         entry.widget->setEnabled(entry.enabled);
         if (entry.widget == ui->sender_allowed) {
@@ -556,7 +561,7 @@ bool frmProject::applyFieldDefinitions(const QString& version) {
 }
 
 bool frmProject::fieldAllowed(const QWidget* widget) const {
-    for (const FieldEntry& entry : fields)
+    for (const FieldEntry& entry : fieldsAndTabs.fields())
         if (entry.widget == widget)
             return entry.enabled;
     return true;

@@ -9,6 +9,7 @@
 
 #include "configurationModel.h"
 #include "editor/fieldTable.h"
+#include "editor/formIndex.h"
 #include "moduleSession.h"
 #include "operationResult.h"
 #include "toolHandOver.h"
@@ -42,19 +43,8 @@ class frmProject : public QDialog {
     Q_OBJECT
 
 public:
-    // One field of the table: its widget (object name = section key) and whether the definition
-    // file of the current version lists it.
-    struct FieldEntry {
-        QWidget* widget = nullptr;
-        bool enabled = true;
-        const fieldtable::Field* spec = nullptr;
-    };
-
-    // A page of the tab widget as the form was built, before any definition file removed it.
-    struct TabEntry {
-        QString caption;
-        QWidget* page = nullptr;
-    };
+    using FieldEntry = FormIndex::FieldEntry;
+    using TabEntry = FormIndex::TabEntry;
 
     explicit frmProject(QWidget* parent = nullptr);
     ~frmProject() override;
@@ -68,16 +58,15 @@ public:
     // The index of the first time unit that contains `unit`, or -1.
     virtual int unitIndex(QString unit);
 
-    const std::vector<FieldEntry>& fieldTable() const { return fields; }
-    const std::vector<TabEntry>& tabList() const { return tabs; }
-    // A field's own tool tip from the field table (without the setting's help).
-    QString tableToolTip(const QWidget* widget) const;
-    // The words the form shows around a key's field ("Prefixes – 1st recipient"); the key when
-    // there is no such field.
-    QString settingCaption(const QString& key) const;
+    // The fields, the tabs and their captions, for the helpers and the compare window.
+    const FormIndex& formIndex() const { return fieldsAndTabs; }
+    const std::vector<FieldEntry>& fieldTable() const { return fieldsAndTabs.fields(); }
+    const std::vector<TabEntry>& tabList() const { return fieldsAndTabs.tabs(); }
 
-    // The EEPROM version the fields belong to; kept from one editor to the next.
-    static QString eepromVersion;
+    // The EEPROM version a new editor starts with: the version of the last editor's
+    // configuration ("1.8" at program start). An editor's own version is its model's.
+    static QString lastVersion();
+    static void setLastVersion(const QString& version);
     // Written for the unit combos' indexes; the last one stands for no unit.
     static const QStringList timeUnits;
 
@@ -208,8 +197,6 @@ private:
     const class VersionSchema& schema() const;
     void checkTyped(const QStringList& keys);
     void paintTypingProblem(QLineEdit* edit);
-    QString fieldTitle(const QWidget* field) const;
-    QString stepCaption(const QWidget* field) const;
     bool refuseTypingProblems();
     void settleDurations();
     void settleStoredNumbers(const QHash<QString, QString>& typedToStored,
@@ -254,12 +241,9 @@ private:
     EditActions* editActions = nullptr; // a child
     FieldSearch* fieldSearch = nullptr; // a child
 
-    std::vector<FieldEntry> fields;
-    QHash<QString, FieldEntry*> fieldsByKey;
-    std::vector<TabEntry> tabs;
+    FormIndex fieldsAndTabs;
     ConfigurationModel::Values defaults; // every field's value in a new form
     bool showingModel = false;           // model -> widgets: the widgets' signals are not edits
-    QString shownVersion;                // the version whose definition files the form shows
 
     // Generated texts, kept with their source so that a language change can translate them again.
     struct GeneratedText {

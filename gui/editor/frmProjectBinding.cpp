@@ -135,7 +135,7 @@ void frmProject::applyValues(FieldEntry& entry, const QStringList& values) {
 // Every change of a field's widget becomes an edit of the model; while the model is being shown,
 // the widgets only follow it.
 void frmProject::bindFields() {
-    for (FieldEntry& entry : fields) {
+    for (FieldEntry& entry : fieldsAndTabs.fields()) {
         QWidget* widget = entry.widget;
         const auto edited = [this, widget] { fieldEdited(widget); };
         if (auto* edit = qobject_cast<QLineEdit*>(widget))
@@ -158,19 +158,19 @@ void frmProject::bindFields() {
         connect(box, &QCheckBox::toggled, this, [this, box] { fieldEdited(box); });
     connect(model, &ConfigurationModel::reset, this, &frmProject::showModel);
     connect(model, &ConfigurationModel::valueChanged, this, [this](const QString& key) {
-        if (!showingModel && fieldsByKey.value(key) &&
-            fieldValues(*fieldsByKey.value(key)) != model->values(key))
+        const FieldEntry* entry = fieldsAndTabs.findField(key);
+        if (!showingModel && entry && fieldValues(*entry) != model->values(key))
             showModel();
     });
     // Each field's tool tip also says what its setting takes; an error mark's tip wins.
     auto* help = new FieldHelp(
-        *model, [this](const QWidget* widget) { return tableToolTip(widget); },
+        *model, [this](const QWidget* widget) { return fieldsAndTabs.tableToolTip(widget); },
         [this](QWidget* widget) {
             auto* edit = qobject_cast<QLineEdit*>(widget);
             return edit && (errorMarks.contains(edit) || typingProblems.contains(edit));
         },
         this);
-    for (const FieldEntry& entry : fields)
+    for (const FieldEntry& entry : fieldsAndTabs.fields())
         help->watch(entry.widget, entry.widget->objectName());
     help->refresh();
     connect(help, &FieldHelp::storedNumbersKnown, this, &frmProject::settleStoredNumbers);
@@ -184,17 +184,13 @@ void frmProject::bindFields() {
 // What every field holds in a new form: the values of a configuration nobody has edited yet.
 void frmProject::keepDefaults() {
     defaults.clear();
-    for (const FieldEntry& entry : fields)
+    for (const FieldEntry& entry : fieldsAndTabs.fields())
         defaults.insert(entry.widget->objectName(), fieldValues(entry));
 }
 
 // The keys of the form's version in table order: the fields its definition file lists.
 QStringList frmProject::versionKeys() const {
-    QStringList keys;
-    for (const FieldEntry& entry : fields)
-        if (entry.enabled)
-            keys << entry.widget->objectName();
-    return keys;
+    return fieldsAndTabs.enabledKeys();
 }
 
 // The model follows the version the definition files were just applied for: the keys both
@@ -211,7 +207,7 @@ void frmProject::fieldEdited(const QWidget* origin) {
     if (showingModel)
         return;
     ConfigurationModel::Values changes;
-    for (const FieldEntry& entry : fields) {
+    for (const FieldEntry& entry : fieldsAndTabs.fields()) {
         const QString key = entry.widget->objectName();
         if (!model->hasKey(key))
             continue;
@@ -220,7 +216,7 @@ void frmProject::fieldEdited(const QWidget* origin) {
             changes.insert(key, values);
     }
     const QString name = origin->objectName();
-    model->edit(tr("Edit %1").arg(stepCaption(origin)), name, changes);
+    model->edit(tr("Edit %1").arg(fieldsAndTabs.stepCaption(origin)), name, changes);
     checkTyped(changes.keys());
     if (qobject_cast<const QLineEdit*>(origin))
         settleTimer->start();
@@ -232,12 +228,11 @@ void frmProject::showModel() {
     if (showingModel)
         return;
     showingModel = true;
-    // Undo and redo may cross a version change: the definition files follow the model.
-    if (model->version() != shownVersion || versionKeys() != model->keys()) {
-        eepromVersion = model->version();
-        applyFieldDefinitions(eepromVersion);
-    }
-    for (FieldEntry& entry : fields) {
+    // Undo, redo and a revert may cross a version change: the definition files follow the
+    // model. Each version has keys of its own, so other keys mean another version.
+    if (versionKeys() != model->keys())
+        applyFieldDefinitions(model->version());
+    for (FieldEntry& entry : fieldsAndTabs.fields()) {
         const QString key = entry.widget->objectName();
         applyValues(entry, model->hasKey(key) ? model->values(key) : defaults.value(key));
     }
@@ -255,14 +250,14 @@ void frmProject::showModel() {
     showingModel = false;
     absorbDerivedValues();
     // Every field: one the version no longer has loses its mark too.
-    checkTyped(fieldsByKey.keys());
+    checkTyped(fieldsAndTabs.keys());
 }
 
 // Values the form derives while it shows the model (an analog input switched on gets offset 0 and
 // factor 1) go into the model without a step of their own.
 void frmProject::absorbDerivedValues() {
     ConfigurationModel::Values derived;
-    for (const FieldEntry& entry : fields) {
+    for (const FieldEntry& entry : fieldsAndTabs.fields()) {
         const QString key = entry.widget->objectName();
         if (model->hasKey(key) && fieldValues(entry) != model->values(key))
             derived.insert(key, fieldValues(entry));
@@ -308,14 +303,14 @@ void frmProject::readSections(const QList<configtext::Section>& sections) {
             const QString version = section.values.value(0);
             // The module's own version when a test has read it: a form the technician made for
             // another version before says nothing about the module.
-            const QString supported = session->tested() ? session->module().eeprom : eepromVersion;
+            const QString supported = session->tested() ? session->module().eeprom : model->version();
             if (version != supported)
                 messages::warning(this,
                                   tr("Data format doesn't match with the version of the EEPROM supported by "
                                      "the module.\nThis could happen when old configuration is stored in "
                                      "the new module. After the upload it will be OK."));
-            eepromVersion = version;
-            SetEnableAllEEPVer(&eepromVersion);
+            QString read = version;
+            SetEnableAllEEPVer(&read);
             continue;
         }
         if (FieldEntry* entry = findField(section.key)) {
@@ -333,7 +328,7 @@ void frmProject::readSections(const QList<configtext::Section>& sections) {
     SetEnableAIGeneral();
     showingModel = false;
     ConfigurationModel::Values read;
-    for (const FieldEntry& entry : fields)
+    for (const FieldEntry& entry : fieldsAndTabs.fields())
         if (model->hasKey(entry.widget->objectName()))
             read.insert(entry.widget->objectName(), fieldValues(entry));
     model->replace(tr("Read"), model->version(), model->keys(), read);
@@ -397,7 +392,7 @@ void frmProject::clearMark(QLineEdit* edit) {
     edit->setPalette(QPalette());
     disconnect(errorMarks.take(edit));
     const auto* help = findChild<FieldHelp*>(QStringLiteral("fieldHelp"), Qt::FindDirectChildrenOnly);
-    edit->setToolTip(help ? help->toolTip(edit) : tableToolTip(edit));
+    edit->setToolTip(help ? help->toolTip(edit) : fieldsAndTabs.tableToolTip(edit));
     // A value the module cannot store stays red whatever ostrel said before.
     if (typingProblems.contains(edit))
         paintTypingProblem(edit);
@@ -409,7 +404,7 @@ void frmProject::clearMark(QLineEdit* edit) {
 void frmProject::checkTyped(const QStringList& keys) {
     QString latest;
     for (const QString& key : keys) {
-        const FieldEntry* entry = fieldsByKey.value(key);
+        const FieldEntry* entry = fieldsAndTabs.findField(key);
         auto* edit = entry ? qobject_cast<QLineEdit*>(entry->widget) : nullptr;
         if (!edit)
             continue;
@@ -420,7 +415,7 @@ void frmProject::checkTyped(const QStringList& keys) {
                 clearMark(edit);
             continue;
         }
-        const QString reason = tr("%1: %2").arg(fieldTitle(edit), problem);
+        const QString reason = tr("%1: %2").arg(fieldsAndTabs.fieldTitle(edit), problem);
         if (typingProblems.value(edit) != reason) {
             typingProblems.insert(edit, reason);
             paintTypingProblem(edit);
@@ -438,36 +433,12 @@ void frmProject::paintTypingProblem(QLineEdit* edit) {
     edit->setToolTip(typingProblems.value(edit));
 }
 
-// "Digital Inputs > active – 6 – name": the page and the words around a field, for messages.
-QString frmProject::fieldTitle(const QWidget* field) const {
-    QStringList parts = fieldcaption::partsOf(field);
-    parts.removeAll(QString());
-    if (parts.isEmpty())
-        parts << field->objectName();
-    for (const TabEntry& tab : tabs)
-        if (tab.page->isAncestorOf(field))
-            return tab.caption + QStringLiteral(" > ") + parts.join(QStringLiteral(" – "));
-    return parts.join(QStringLiteral(" – "));
-}
-
-// An undo step names the field as the form does; the key is in the field's tool tip.
-QString frmProject::stepCaption(const QWidget* field) const {
-    QStringList parts = fieldcaption::partsOf(field);
-    parts.removeAll(QString());
-    return parts.isEmpty() ? field->objectName() : parts.join(QStringLiteral(" – "));
-}
-
-QString frmProject::settingCaption(const QString& key) const {
-    const FieldEntry* entry = fieldsByKey.value(key);
-    return entry ? stepCaption(entry->widget) : key;
-}
-
 // A write or a save refuses values the module cannot store, with the words the field shows; the
 // first such field's page comes to the front.
 bool frmProject::refuseTypingProblems() {
     QStringList reasons;
     QLineEdit* first = nullptr;
-    for (const FieldEntry& entry : fields) {
+    for (const FieldEntry& entry : fieldsAndTabs.fields()) {
         auto* edit = qobject_cast<QLineEdit*>(entry.widget);
         if (!edit || !typingProblems.contains(edit) || !model->hasKey(edit->objectName()))
             continue;
@@ -477,9 +448,8 @@ bool frmProject::refuseTypingProblems() {
     }
     if (!first)
         return false;
-    for (const TabEntry& tab : tabs)
-        if (tab.page->isAncestorOf(first))
-            ui->tab_widget->setCurrentWidget(tab.page);
+    if (QWidget* page = fieldsAndTabs.pageOf(first))
+        ui->tab_widget->setCurrentWidget(page);
     first->setFocus();
     messages::error(this, tr("The module cannot store these values; correct the fields shown in red:\n%1")
                               .arg(reasons.join(QLatin1Char('\n'))));
@@ -543,11 +513,4 @@ void frmProject::SetNonErrorStateFromCB() {
         }
     messages::error(
         this, tr("Unexpected error: widget is not cmbGain nor cmbAIFormat, please contact the author."));
-}
-
-QString frmProject::tableToolTip(const QWidget* widget) const {
-    for (const GeneratedText& text : generatedTexts)
-        if (text.widget == widget && text.toolTip)
-            return text.argument.isEmpty() ? tr(text.source) : tr(text.source).arg(text.argument);
-    return {};
 }

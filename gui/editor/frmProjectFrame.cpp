@@ -2,7 +2,6 @@
 // header with the rights of the login, the title naming the file, File > Save and the recent
 // files, and each field's own accessible name.
 
-#include "editor/fieldSearch.h"
 #include "editor/frmProject.h"
 #include "editor/recentFiles.h"
 #include "messages.h"
@@ -237,11 +236,12 @@ void frmProject::readFile(const QString& path) {
 void frmProject::nameFields() {
     QHash<QString, int> uses;
     std::vector<QString> captions;
+    const std::vector<FieldEntry>& fields = fieldsAndTabs.fields();
     captions.reserve(fields.size());
     for (const FieldEntry& entry : fields) {
-        QString caption = fieldSearch->captionOf(entry.widget);
+        QString caption = fieldsAndTabs.caption(entry.widget);
         if (caption.isEmpty())
-            caption = tableToolTip(entry.widget);
+            caption = fieldsAndTabs.tableToolTip(entry.widget);
         captions.push_back(caption);
         ++uses[caption];
     }

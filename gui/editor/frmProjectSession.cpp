@@ -5,7 +5,7 @@
 // analog calibration, and the link's notices.
 //
 // One module operation runs at a time and none while ostrel converts: the link cannot run two
-// exchanges at once, and a module read would overwrite ".buffer.qim" under a running conversion.
+// exchanges at once, and a module read would overwrite the image file under a running conversion.
 
 #include "editor/frmProject.h"
 #include "ui_frmProject.h"
@@ -207,11 +207,11 @@ void frmProject::showIdentity(const ModuleIdentity& module) {
     // A form that holds a configuration keeps its version; a new one takes the module's.
     if (model->base().kind != ConfigurationModel::BaseKind::None && model->version() != module.eeprom)
         return;
-    eepromVersion = module.eeprom;
     // The version a new form takes is no step to undo; the user's steps before the test stay.
     const bool hadSteps = model->canUndo() || model->canRedo();
     model->beginBulk();
-    SetEnableAllEEPVer(&eepromVersion);
+    QString version = module.eeprom;
+    SetEnableAllEEPVer(&version);
     model->endBulk(tr("Version %1").arg(module.eeprom));
     if (!hadSteps)
         model->clearHistory();

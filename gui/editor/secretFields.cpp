@@ -1,7 +1,5 @@
 #include "editor/secretFields.h"
 
-#include "editor/frmProject.h"
-
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -9,7 +7,7 @@
 
 namespace secretfields {
 
-void addShowToggles(frmProject& editor) {
+void addShowToggles(QWidget& form) {
     struct Secret {
         const char* key;
         const char* showName; // the box's accessible name
@@ -21,7 +19,7 @@ void addShowToggles(frmProject& editor) {
         {"user_password", QT_TRANSLATE_NOOP("frmProject", "Show the user password")},
     };
     for (const Secret& secret : secrets) {
-        auto* edit = editor.findChild<QLineEdit*>(QLatin1String(secret.key));
+        auto* edit = form.findChild<QLineEdit*>(QLatin1String(secret.key));
         auto* grid = edit ? qobject_cast<QGridLayout*>(edit->parentWidget()->layout()) : nullptr;
         const int index = grid ? grid->indexOf(edit) : -1;
         Q_ASSERT_X(index >= 0, "secretfields", "a secret field is not in a grid of the form");

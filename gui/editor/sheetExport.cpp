@@ -1,7 +1,8 @@
 #include "editor/sheetExport.h"
 
-#include "compare/compareLayout.h"
-#include "editor/frmProject.h"
+#include "configurationModel.h"
+#include "editor/formIndex.h"
+#include "moduleSession.h"
 #include "sheet/sheetOutput.h"
 
 #include <QDir>
@@ -9,14 +10,15 @@
 #include <QMenu>
 #include <QSet>
 
-SheetActions::SheetActions(frmProject& owner, QMenu* menu)
-    : QObject(&owner), editor(owner), exportAction(menu->addAction(QString())),
-      printAction(menu->addAction(QString())) {
+SheetActions::SheetActions(const ConfigurationModel& configuration, const FormIndex& formIndex,
+                           const ModuleSession& moduleSession, QWidget* owner, QMenu* menu)
+    : QObject(owner), model(configuration), index(formIndex), session(moduleSession), window(owner),
+      exportAction(menu->addAction(QString())), printAction(menu->addAction(QString())) {
     exportAction->setObjectName(QStringLiteral("fileExportSheetAction"));
     printAction->setObjectName(QStringLiteral("filePrintAction"));
     connect(exportAction, &QAction::triggered, this, &SheetActions::exportSheet);
     connect(printAction, &QAction::triggered, this, &SheetActions::print);
-    editor.installEventFilter(this);
+    window->installEventFilter(this);
     retranslate();
 }
 
@@ -27,20 +29,19 @@ void SheetActions::retranslate() {
 }
 
 bool SheetActions::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == &editor && e->type() == QEvent::LanguageChange)
+    if (watched == window && e->type() == QEvent::LanguageChange)
         retranslate();
     return QObject::eventFilter(watched, e);
 }
 
 ConfigurationSheet SheetActions::sheet() const {
-    const ConfigurationModel& model = editor.configuration();
     const ConfigurationModel::Base& base = model.base();
     ConfigurationSheet::Source source{tr("Value"), tr("The form"), {}, {}, model.version(), base.when};
     switch (base.kind) {
     case ConfigurationModel::BaseKind::Module:
         source.source = tr("The form, read from the module");
-        source.station = editor.handOver().stationName;
-        source.model = editor.moduleSession().module().model;
+        source.station = session.handOver().stationName;
+        source.model = session.module().model;
         break;
     case ConfigurationModel::BaseKind::File:
         source.source = tr("The form, loaded from %1").arg(QDir::toNativeSeparators(base.label));
@@ -58,7 +59,7 @@ ConfigurationSheet SheetActions::sheet() const {
     // Every setting of the form's version, under its tab; one the tabs do not show comes last.
     const QSet<QString> keys(model.keys().begin(), model.keys().end());
     QSet<QString> placed;
-    for (const CompareTab& page : compareTabs(editor)) {
+    for (const CompareTab& page : index.compareLayout()) {
         ConfigurationSheet::Tab tab{page.caption, {}};
         for (const CompareField& field : page.fields)
             if (keys.contains(field.key) && !placed.contains(field.key)) {
@@ -81,9 +82,9 @@ ConfigurationSheet SheetActions::sheet() const {
 }
 
 void SheetActions::exportSheet() {
-    sheetOutput::exportSheet(&editor, sheet(), tr("configuration.pdf"));
+    sheetOutput::exportSheet(window, sheet(), tr("configuration.pdf"));
 }
 
 void SheetActions::print() {
-    sheetOutput::printSheet(&editor, sheet());
+    sheetOutput::printSheet(window, sheet());
 }

@@ -7,16 +7,21 @@
 
 #include <QObject>
 
+class ConfigurationModel;
+class FormIndex;
+class ModuleSession;
 class QAction;
 class QMenu;
-class frmProject;
+class QWidget;
 
 class SheetActions : public QObject {
     Q_OBJECT
 
 public:
-    // Adds the two entries at the end of `menu`; a child of the editor.
-    SheetActions(frmProject& editor, QMenu* menu);
+    // Adds the two entries at the end of `menu`; a child of `window`, the editor whose fields
+    // `index` lists and whose session's module the sheet names.
+    SheetActions(const ConfigurationModel& model, const FormIndex& index, const ModuleSession& session,
+                 QWidget* window, QMenu* menu);
 
     ConfigurationSheet sheet() const;
     void exportSheet();
@@ -28,7 +33,10 @@ protected:
 private:
     void retranslate();
 
-    frmProject& editor;
+    const ConfigurationModel& model;
+    const FormIndex& index;
+    const ModuleSession& session;
+    QWidget* window;
     QAction* exportAction;
     QAction* printAction;
 };

@@ -29,7 +29,7 @@
 #include <algorithm>
 
 const QString frmEmulation::ImageFile = workingfiles::bufferFile;
-const QString frmEmulation::TextFile = QStringLiteral(".qim.tmp");
+const QString frmEmulation::TextFile = workingfiles::textFile;
 
 namespace {
 

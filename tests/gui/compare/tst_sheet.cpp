@@ -91,7 +91,7 @@ void tst_sheet::initTestCase() {
 void tst_sheet::init() {
     work = std::make_unique<Workspace>();
     boxes = std::make_unique<BoxRecorder>();
-    frmProject::eepromVersion = "2.2";
+    frmProject::setLastVersion("2.2");
     const QByteArray pump = withValues(example("pump-station-2.2.txt"), {{"di_text_0_0", Escaped}});
     QVERIFY(work->writeFile("pump.txt", pump));
     QVERIFY(work->writeFile("changed.txt", withValues(pump, {{"di_lock_const_0", "7"},

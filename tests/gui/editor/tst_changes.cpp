@@ -101,6 +101,7 @@ private slots:
 
     void search_data();
     void search();
+    void matchesFollowTheValues();
     void enterGoesToTheNextMatch();
     void escapeEndsTheSearchOnly();
 
@@ -128,7 +129,7 @@ private:
 void ChangesTest::init() {
     workspace = std::make_unique<Workspace>();
     boxes = std::make_unique<BoxRecorder>();
-    frmProject::eepromVersion = "2.2";
+    frmProject::setLastVersion("2.2");
     editor = std::make_unique<frmProject>();
     editor->show();
     QVERIFY(QTest::qWaitForWindowExposed(editor.get()));
@@ -251,16 +252,21 @@ void ChangesTest::undoAndRedoAcrossAFileRead() {
 void ChangesTest::revert_data() {
     QTest::addColumn<QString>("actionName");
     QTest::addColumn<QStringList>("left");
+    QTest::addColumn<QString>("step"); // named as the form shows it
     QTest::newRow("field") << "editRevertFieldAction"
-                           << QStringList{"di_text_0_0", "do_text_2_1", "maska_di_1_vstupu_prijemce_2", "smsc"};
+                           << QStringList{"di_text_0_0", "do_text_2_1", "maska_di_1_vstupu_prijemce_2",
+                                          "smsc"}
+                           << "Revert Alarm phone numbers – 4th recipient";
     QTest::newRow("tab") << "editRevertTabAction"
-                         << QStringList{"di_text_0_0", "do_text_2_1", "maska_di_1_vstupu_prijemce_2"};
-    QTest::newRow("everything") << "editRevertAllAction" << QStringList{};
+                         << QStringList{"di_text_0_0", "do_text_2_1", "maska_di_1_vstupu_prijemce_2"}
+                         << "Revert tab General";
+    QTest::newRow("everything") << "editRevertAllAction" << QStringList{} << "Revert everything";
 }
 
 void ChangesTest::revert() {
     QFETCH(QString, actionName);
     QFETCH(QStringList, left);
+    QFETCH(QString, step);
     QVERIFY(readImage(exampleImage("pump-station-2.2", "pump-station-2.2.qim")));
     QMap<QString, QString> read;
     for (const QString& key : fiveKeys)
@@ -276,7 +282,7 @@ void ChangesTest::revert() {
     for (const QString& key : fiveKeys)
         if (!left.contains(key))
             QCOMPARE(stateOf(child<QWidget>(*editor, key)), read.value(key));
-    QVERIFY(action("editUndoAction")->text().startsWith("&Undo Revert"));
+    QCOMPARE(action("editUndoAction")->text(), "&Undo " + step);
 
     // One step.
     action("editUndoAction")->trigger();
@@ -395,6 +401,23 @@ void ChangesTest::search() {
     QVERIFY(field->hasFocus());
 }
 
+// The matches shown follow the values: a value typed away is no match any more.
+void ChangesTest::matchesFollowTheValues() {
+    QVERIFY(readImage(exampleImage("pump-station-2.2", "pump-station-2.2.qim")));
+    auto* box = child<QLineEdit>(*editor, "searchField");
+    box->setFocus();
+    QTest::keyClicks(box, "420603052000");
+    auto* list = child<QListWidget>(*editor, "searchMatches");
+    QCOMPARE(list->count(), 1);
+    QCOMPARE(list->item(0)->data(Qt::UserRole).toString(), QStringLiteral("smsc"));
+    child<QLineEdit>(*editor, "smsc")->setText("+420603052001");
+    QVERIFY(list->isVisible());
+    QCOMPARE(list->count(), 1);
+    QCOMPARE(list->item(0)->text(), QStringLiteral("No field matches \"420603052000\"."));
+    action("editUndoAction")->trigger();
+    QCOMPARE(list->item(0)->data(Qt::UserRole).toString(), QStringLiteral("smsc"));
+}
+
 void ChangesTest::enterGoesToTheNextMatch() {
     QVERIFY(readImage(exampleImage("pump-station-2.2", "pump-station-2.2.qim")));
     auto* box = child<QLineEdit>(*editor, "searchField");
@@ -443,6 +466,7 @@ void ChangesTest::convert() {
     QVERIFY(readImage(exampleImage(example, example + ".qim")));
     const QString from = editor->configuration().version();
     const QByteArray before = editor->configuration().text();
+    const QStringList tabsBefore = tabCaptions(*editor);
     boxes->boxes.clear(); // the read's own warning about another version
     QStringList shownKeys;
     QString summary;
@@ -465,7 +489,7 @@ void ChangesTest::convert() {
     QCOMPARE(dialogs.titles, QStringList{"Convert to version"});
     QVERIFY2(shownKeys.contains(key), qPrintable(summary + ": " + shownKeys.join(' ')));
     QCOMPARE(editor->configuration().version(), target);
-    QCOMPARE(frmProject::eepromVersion, target);
+    QCOMPARE(frmProject::lastVersion(), target); // the next editor starts with it
     QCOMPARE(action("editUndoAction")->text(), "&Undo Convert to " + target);
     QVERIFY2(boxes->texts().isEmpty(), qPrintable(boxes->texts().join('|')));
     // The form writes what ostrel made of it.
@@ -475,6 +499,15 @@ void ChangesTest::convert() {
     action("editUndoAction")->trigger();
     QCOMPARE(editor->configuration().version(), from);
     QCOMPARE(editor->configuration().text(), before);
+
+    // Back to the converted form, then everything as read: version, values and tabs.
+    action("editRedoAction")->trigger();
+    QCOMPARE(editor->configuration().version(), target);
+    action("editRevertAllAction")->trigger();
+    QCOMPARE(editor->configuration().version(), from);
+    QCOMPARE(editor->configuration().text(), before);
+    QCOMPARE(tabCaptions(*editor), tabsBefore);
+    QCOMPARE(action("editUndoAction")->text(), QStringLiteral("&Undo Revert everything"));
 }
 
 // The version is changed just as the report of the one chosen before has been made, before the

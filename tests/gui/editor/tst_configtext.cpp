@@ -110,7 +110,7 @@ private:
 void ConfigTextTest::init() {
     workspace = std::make_unique<Workspace>();
     boxes = std::make_unique<BoxRecorder>();
-    frmProject::eepromVersion = "2.2";
+    frmProject::setLastVersion("2.2");
     editor = std::make_unique<frmProject>();
 }
 
@@ -221,7 +221,6 @@ void ConfigTextTest::writeAndRead() {
     QCOMPARE(boxes->boxTexts(), QStringList());
 
     QVERIFY(workspace->writeFile("in.txt", "[version]\n\"9.9\"\n[" + key.toLatin1() + "]\n" + read + "\n"));
-    frmProject::eepromVersion = "9.9";
     editor->readConfigurationText("in.txt");
     QCOMPARE(boxes->boxTexts(), QStringList());
     QCOMPARE(stateOf(field), stateAfter);
@@ -279,7 +278,7 @@ void ConfigTextTest::versionWarning() {
     editor->readConfigurationText("in.txt");
     QCOMPARE(boxes->boxTexts(), QStringList{warning});
     QCOMPARE(boxes->boxes.first().kind, messages::Kind::Warning);
-    QCOMPARE(frmProject::eepromVersion, QStringLiteral("2.0"));
+    QCOMPARE(editor->configuration().version(), QStringLiteral("2.0"));
     // The analog boxes follow the values read: input 1 used, its alarm on with only a high limit.
     QVERIFY(child<QCheckBox>(*editor, "chkAIUsed1")->isChecked());
     QVERIFY(!child<QCheckBox>(*editor, "chkAIUsed0")->isChecked());
@@ -494,7 +493,7 @@ void ConfigTextTest::readAnExampleChangeAndSave() {
     const messages::Box dialog = boxes->questions().first();
     QCOMPARE(dialog.kind, messages::Kind::OpenFile);
     QCOMPARE(dialog.title, QStringLiteral("Choose a file to open"));
-    QCOMPARE(frmProject::eepromVersion, QStringLiteral("1.4"));
+    QCOMPARE(editor->configuration().version(), QStringLiteral("1.4"));
     QCOMPARE(child<QWidget>(*editor, "propojka")->isEnabled(), true);
     QVERIFY(child<QListWidget>(*editor, "sender_allowed")->count() > 0);
 

@@ -58,7 +58,7 @@ void FieldHelpTest::cleanup() {
 }
 
 void FieldHelpTest::openEditor(const QString& version) {
-    frmProject::eepromVersion = version;
+    frmProject::setLastVersion(version);
     editor = std::make_unique<frmProject>();
 }
 

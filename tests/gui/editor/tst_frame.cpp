@@ -108,7 +108,7 @@ private:
 void FrameTest::init() {
     workspace = std::make_unique<Workspace>();
     boxes = std::make_unique<BoxRecorder>();
-    frmProject::eepromVersion = "2.2";
+    frmProject::setLastVersion("2.2");
 }
 
 void FrameTest::cleanup() {

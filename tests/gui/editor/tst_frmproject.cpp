@@ -98,6 +98,9 @@ private slots:
     void analogFieldsFollowTheirBoxes();
     void unitIndex_data();
     void unitIndex();
+    void compareLayout_data();
+    void compareLayout();
+    void layoutOfHiddenTabs();
 
 private:
     std::unique_ptr<Workspace> workspace;
@@ -221,7 +224,7 @@ void FrmProjectTest::startState() {
     // Analog inputs start unused, their alarms unset.
     QVERIFY(!child<QComboBox>(editor, "gain0")->isEnabled());
     QVERIFY(!child<QLineEdit>(editor, "alarm_0_lo")->isEnabled());
-    QCOMPARE(frmProject::eepromVersion, QStringLiteral("1.8"));
+    QCOMPARE(editor.configuration().version(), QStringLiteral("1.8"));
     for (const frmProject::FieldEntry& entry : editor.fieldTable())
         if (qobject_cast<QLineEdit*>(entry.widget))
             QCOMPARE(entry.widget->height(), 20);
@@ -564,6 +567,87 @@ void FrmProjectTest::unitIndex() {
     QFETCH(int, index);
     frmProject editor;
     QCOMPARE(editor.unitIndex(unit), index);
+}
+
+// Each setting under its tab and the words the form shows around it, as the compare window, the
+// sheets, the undo steps and screen readers name it. A first row of fields heads no column.
+void FrmProjectTest::compareLayout_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("tab");
+    QTest::addColumn<QString>("caption"); // in the compare layout
+    QTest::addColumn<QString>("title");   // in messages
+    QTest::newRow("check box under another") << "send_pwr"
+                                             << "General"
+                                             << "Messages / Send power failure"
+                                             << "General > Messages – Send power failure";
+    QTest::newRow("first of its column") << "send_accu"
+                                         << "General"
+                                         << "Messages / Send low battery"
+                                         << "General > Messages – Send low battery";
+    QTest::newRow("check box under a field") << "sender_in_plc"
+                                             << "PLC settings"
+                                             << "Write to PLC / write sender ID into PLC"
+                                             << "PLC settings > Write to PLC – write sender ID into PLC";
+    QTest::newRow("column heading and row label") << "di_text_6_1"
+                                                  << "Digital Inputs"
+                                                  << "active / 6 / name"
+                                                  << "Digital Inputs > active – 6 – name";
+    QTest::newRow("row label a box of no setting") << "alarm_1_hi"
+                                                   << "Analog Inputs"
+                                                   << "Alarm AI / AI 1 / high alarm value"
+                                                   << "Analog Inputs > Alarm AI – AI 1 – high alarm value";
+    QTest::newRow("last tab") << "apn_name"
+                              << "GPRS Settings"
+                              << "APN Name"
+                              << "GPRS Settings > APN Name";
+}
+
+void FrmProjectTest::compareLayout() {
+    QFETCH(QString, key);
+    QFETCH(QString, tab);
+    QFETCH(QString, caption);
+    QFETCH(QString, title);
+    frmProject editor;
+    const FormIndex& index = editor.formIndex();
+    QStringList tabsOfKey;
+    for (const CompareTab& page : index.compareLayout())
+        for (const CompareField& field : page.fields)
+            if (field.key == key) {
+                tabsOfKey << page.caption;
+                QCOMPARE(field.caption, caption);
+            }
+    QCOMPARE(tabsOfKey, QStringList{tab});
+    const FormIndex::FieldEntry* entry = index.findField(key);
+    QVERIFY(entry && entry->widget == child<QWidget>(editor, key));
+    QCOMPARE(index.tabCaption(index.pageOf(key)), tab);
+    QCOMPARE(index.fieldTitle(entry->widget), title);
+}
+
+// Every tab as built and every field once, in table order, whatever the version shows.
+void FrmProjectTest::layoutOfHiddenTabs() {
+    writeFixture("a", ".tdf", "TAB_BAR:5\nTAB_BAR:1\n");
+    writeFixture("a", ".edf", "pin\n");
+    frmProject editor;
+    QString a = "a";
+    editor.SetEnableAllEEPVer(&a);
+    QCOMPARE(tabCaptions(editor), (QStringList{"Digital Inputs", "Water Counter Settings"}));
+    QStringList captions;
+    QStringList keys;
+    for (const CompareTab& page : editor.formIndex().compareLayout()) {
+        captions << page.caption;
+        for (const CompareField& field : page.fields)
+            keys << field.key;
+    }
+    QCOMPARE(captions, allTabs);
+    QStringList tableOrder;
+    for (const frmProject::FieldEntry& entry : editor.fieldTable())
+        tableOrder << entry.widget->objectName();
+    // Within each tab the table's order; across tabs the tabs' order.
+    QCOMPARE(keys.size(), tableOrder.size());
+    QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
+    for (qsizetype i = 1; i < keys.size(); ++i)
+        if (editor.formIndex().pageOf(keys[i]) == editor.formIndex().pageOf(keys[i - 1]))
+            QVERIFY2(tableOrder.indexOf(keys[i - 1]) < tableOrder.indexOf(keys[i]), qPrintable(keys[i]));
 }
 
 QTEST_MAIN(FrmProjectTest)

@@ -116,7 +116,7 @@ void KeyboardTest::initTestCase() {
 void KeyboardTest::init() {
     workspace = std::make_unique<Workspace>();
     boxes = std::make_unique<BoxRecorder>();
-    frmProject::eepromVersion = "2.2";
+    frmProject::setLastVersion("2.2");
 }
 
 void KeyboardTest::cleanup() {

@@ -95,6 +95,7 @@ private slots:
     void calibration();
     void tcpDisconnect();
     void tcpDisconnectOffersToSave();
+    void exitSavesAfterAWrite();
     void quietClose();
     void fileOfAnotherVersion();
     void closingDuringAWrite();
@@ -185,7 +186,7 @@ void tst_moduleops::connectionTest() {
     QCOMPARE(editor->TestConnection(), 0);
     // The module's texts stay plain text, markup and all.
     QCOMPARE(shown(), "Model: Runo <b>bench</b>\nFirmware version: 2.1\nEEPROM version: " + version);
-    QCOMPARE(frmProject::eepromVersion, version);
+    QCOMPARE(editor->configuration().version(), version);
     QCOMPARE(editor->windowTitle(), "Project, " + Station);
     QVERIFY(button("btnWriteEEPROM")->isEnabled());
     QCOMPARE(boxes->boxTexts(), QStringList());
@@ -210,7 +211,7 @@ void tst_moduleops::firstTestAfterHandOver() {
 
 void tst_moduleops::unknownVersion() {
     QVERIFY(openEditor("serial", example, {"--eeprom-version", "../../x"}));
-    frmProject::eepromVersion = "2.2";
+    const QString formVersion = editor->configuration().version();
     QCOMPARE(editor->TestConnection(), 0);
     QCOMPARE(boxes->boxes.size(), 1);
     QCOMPARE(boxes->boxes[0].kind, messages::Kind::Warning);
@@ -218,7 +219,7 @@ void tst_moduleops::unknownVersion() {
     QVERIFY(shown().endsWith("Writing is disabled: the module's EEPROM version is unknown."));
     QVERIFY(!button("btnWriteEEPROM")->isEnabled());
     QVERIFY(button("btnReadEEPROM")->isEnabled());
-    QCOMPARE(frmProject::eepromVersion, QStringLiteral("2.2")); // no definition file named by it
+    QCOMPARE(editor->configuration().version(), formVersion); // no definition file named by it
     editor->WriteEEPROM_runo();
     QCOMPARE(fileBytes(benchImage), example);
 }
@@ -276,7 +277,7 @@ void tst_moduleops::readIntoForm() {
     QVERIFY(openEditor(transport, example, {}));
     QVERIFY(readModule());
     QCOMPARE(field("heslo")->text(), QStringLiteral("Pumpa7"));
-    QCOMPARE(frmProject::eepromVersion, QStringLiteral("2.2"));
+    QCOMPARE(editor->configuration().version(), QStringLiteral("2.2"));
     QCOMPARE(boxes->boxTexts(), QStringList());
 }
 
@@ -504,6 +505,27 @@ void tst_moduleops::tcpDisconnectOffersToSave() {
     QVERIFY(QFile::exists(work->path("kept.qim")));
     const QList<configtext::Section> kept = decodeImage(fileBytes(work->path("kept.qim")));
     QCOMPARE(configtext::find(kept, "phone0")->values, QStringList{"+420777000111"});
+}
+
+// File > Exit > Save after a write: the editor closes once the file is saved, and says nothing of
+// the write before (it was no part of this close).
+void tst_moduleops::exitSavesAfterAWrite() {
+    QVERIFY(openEditor("serial", example, {}));
+    QVERIFY(readModule());
+    field("phone0")->setText("+420777000111");
+    editor->WriteEEPROM_runo();
+    QVERIFY(settled());
+    QVERIFY(shown().startsWith("The configuration was written and verified."));
+    field("phone1")->setText("+420777000222");
+    boxes->answer(QMessageBox::Save);      // save the changes
+    boxes->answerFile(work->path("kept")); // as kept.qim
+    editor->findChild<QAction*>("fileExitAction")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!editor->isVisible(), WaitMs);
+    QVERIFY(QFile::exists(work->path("kept.qim")));
+    QCOMPARE(boxes->boxTexts(),
+             QStringList{"The form holds changes since the last read, load or save. Save them "
+                         "before the editor closes?"});
+    QCOMPARE(boxes->questions().size(), 1); // the file
 }
 
 // A module of 2.1, then an image of 2.2 read from a file: the form holds exactly the file's

@@ -88,7 +88,7 @@ void RoundTripTest::throughTheForm() {
     QCOMPARE(runOstrel({"-d", "first.qim", "decoded.txt"}), 0);
     QCOMPARE(runOstrel({"-e", "decoded.txt", "image.qim"}), 0);
 
-    frmProject::eepromVersion = version;
+    frmProject::setLastVersion(version);
     frmProject editor;
     QSignalSpy handled(&editor, &frmProject::codecRunHandled);
     editor.ReadAndTranslateQimFile(workspace.path("image.qim"));
