@@ -75,12 +75,13 @@ frmCompare::frmCompare(ConfigurationModel& configuration, ModuleSession& session
                                     why.join(QLatin1Char('\n')));
                 }
             });
-    connect(&writer, &ModuleSession::encodeFailed, this, [this](const QStringList& diagnostics, bool) {
-        moduleUse = ModuleUse::None;
-        returnLink();
-        messages::error(this, tr("Ostrel refused the merged configuration, so nothing was written."),
-                        diagnostics.join(QLatin1Char('\n')));
-    });
+    connect(&writer, &ModuleSession::encodeFailed, this,
+            [this](const QList<OstrelDiagnostic>& diagnostics, bool) {
+                moduleUse = ModuleUse::None;
+                returnLink();
+                messages::error(this, tr("Ostrel refused the merged configuration, so nothing was written."),
+                                ostreldiagnostics::texts(diagnostics).join(QLatin1Char('\n')));
+            });
     connect(&writer, &ModuleSession::textNotWritten, this,
             [this](const QString& path, const QString& reason) {
                 messages::error(this, tr("Cannot write the working file %1: %2. Check the working folder.")

@@ -201,7 +201,8 @@ private:
     void showModel();
     void absorbDerivedValues();
     void readSections(const QList<configtext::Section>& sections);
-    void markCodecErrors(const QStringList& lines);
+    void markCodecErrors(const QList<OstrelDiagnostic>& diagnostics);
+    void showField(QWidget* field);
     void markRed(QLineEdit* edit, const QString& message);
     void clearMark(QLineEdit* edit);
     void clearAllMarks();
@@ -226,7 +227,7 @@ private:
                      const QString& image);
     void showDecodeFailure(const QString& image, const QStringList& reasons, bool programFailed,
                            const QStringList& diagnostics);
-    void showEncodeFailure(const QStringList& diagnostics, bool programFailed);
+    void showEncodeFailure(const QList<OstrelDiagnostic>& diagnostics, bool programFailed);
     void askWithoutBackup(const QString& reason);
     void showWritten(const WriteOutcome& outcome);
     void takeStoredValues();

@@ -597,11 +597,11 @@ void frmProject::showDecodeFailure(const QString& image, const QStringList& reas
     emit codecRunHandled(false);
 }
 
-void frmProject::showEncodeFailure(const QStringList& diagnostics, bool programFailed) {
+void frmProject::showEncodeFailure(const QList<OstrelDiagnostic>& diagnostics, bool programFailed) {
     ui->lblStatus->clear();
     if (programFailed)
         messages::error(this, tr("Internal error starting Ostrel, please reinstall Telvor."),
-                        diagnostics.join(QLatin1Char('\n')));
+                        ostreldiagnostics::texts(diagnostics).join(QLatin1Char('\n')));
     else
         markCodecErrors(diagnostics);
     emit codecRunHandled(false);
