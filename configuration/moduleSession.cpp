@@ -252,13 +252,13 @@ void ModuleSession::decodeFinished(Purpose why) {
     const Source source = why == Purpose::Module ? Source::Module : Source::File;
     if (codec->failedToStart() || codec->crashed()) {
         finish();
-        emit decodeFailed(runImage, {}, true, codec->diagnosticLines());
+        emit decodeFailed(runImage, ostreldiagnostics::texts(codec->diagnostics()), true);
         return;
     }
     if (!codec->succeeded()) {
         const QStringList reasons = ostreldiagnostics::texts(codec->diagnostics());
         finish();
-        emit decodeFailed(runImage, reasons, false, codec->diagnosticLines());
+        emit decodeFailed(runImage, reasons, false);
         return;
     }
     if (why == Purpose::Module && cancelRequested) {

@@ -112,9 +112,8 @@ signals:
     void identified(const ModuleIdentity& module);
     // The configuration text of an image: the module's or a file's.
     void decoded(const QList<configtext::Section>& sections, ModuleSession::Source source, const QString& image);
-    // Ostrel could not decode the image: its reasons, or that it could not run at all.
-    void decodeFailed(const QString& image, const QStringList& reasons, bool programFailed,
-                      const QStringList& diagnostics);
+    // Ostrel could not decode the image, for `reasons` (what it said, or why it could not run).
+    void decodeFailed(const QString& image, const QStringList& reasons, bool programFailed);
     // Ostrel refused the text: what it said (each refused value with its keys), or that it could
     // not run at all.
     void encodeFailed(const QList<OstrelDiagnostic>& diagnostics, bool programFailed);

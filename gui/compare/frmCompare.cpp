@@ -60,10 +60,9 @@ frmCompare::frmCompare(ConfigurationModel& configuration, ModuleSession& session
         messages::error(this, tr("The module did not answer in time. Check the connection and try again."));
     });
     connect(&writer, &ModuleSession::decodeFailed, this,
-            [this](const QString&, const QStringList& reasons, bool, const QStringList& diagnostics) {
+            [this](const QString&, const QStringList& why, bool) {
                 const ModuleUse use = std::exchange(moduleUse, ModuleUse::None);
                 returnLink();
-                const QStringList why = reasons.isEmpty() ? diagnostics : reasons;
                 if (use == ModuleUse::Compare) {
                     for (int i = 0; i < 2; ++i)
                         if (sides[i].kind == SourceKind::Module)

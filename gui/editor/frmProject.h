@@ -225,8 +225,7 @@ private:
     void showIdentity(const ModuleIdentity& module);
     void showDecoded(const QList<configtext::Section>& sections, ModuleSession::Source source,
                      const QString& image);
-    void showDecodeFailure(const QString& image, const QStringList& reasons, bool programFailed,
-                           const QStringList& diagnostics);
+    void showDecodeFailure(const QString& image, const QStringList& reasons, bool programFailed);
     void showEncodeFailure(const QList<OstrelDiagnostic>& diagnostics, bool programFailed);
     void askWithoutBackup(const QString& reason);
     void showWritten(const WriteOutcome& outcome);
