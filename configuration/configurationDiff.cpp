@@ -118,7 +118,7 @@ void CanonicalForm::startDecode() {
 
 void CanonicalForm::runFinished() {
     if (!run->succeeded()) {
-        lines = run->diagnosticLines();
+        lines = ostreldiagnostics::texts(run->diagnostics());
         finish(false);
         return;
     }
@@ -128,13 +128,13 @@ void CanonicalForm::runFinished() {
     }
     QString reason;
     if (!configtext::readFile(dir->filePath(QStringLiteral("out.txt")), result, reason)) {
-        lines << tr("G: cannot read the decoded text: %1").arg(reason);
+        lines << tr("cannot read the decoded text: %1").arg(reason);
         finish(false);
         return;
     }
     // ostrel's warnings about a decode that worked (an image longer or shorter than its layout),
     // naming the image instead of the temporary file.
-    for (QString line : run->diagnosticLines())
+    for (QString line : ostreldiagnostics::texts(run->diagnostics()))
         lines << line.replace(dir->filePath(QStringLiteral("image.qim")), QStringLiteral("the image"));
     finish(true);
 }

@@ -68,7 +68,8 @@ public:
     // Of the last finished run.
     bool succeeded() const { return ok; }
     const QList<configtext::Section>& sections() const { return result; }
-    // Why it failed: ostrel's lines, or that it could not run; after a success, ostrel's warnings.
+    // Why it failed: what ostrel said, or that it could not run; after a success, ostrel's
+    // warnings.
     const QStringList& diagnostics() const { return lines; }
 
 signals:

@@ -252,16 +252,13 @@ void ModuleSession::decodeFinished(Purpose why) {
     const Source source = why == Purpose::Module ? Source::Module : Source::File;
     if (codec->failedToStart() || codec->crashed()) {
         finish();
-        emit decodeFailed(runImage, {}, true, codec->diagnosticLines());
+        emit decodeFailed(runImage, ostreldiagnostics::texts(codec->diagnostics()), true);
         return;
     }
     if (!codec->succeeded()) {
-        QStringList reasons;
-        for (const QString& line : codec->diagnosticLines())
-            if (!line.startsWith(QLatin1String("F:")))
-                reasons << line.mid(line.indexOf(QLatin1String(": ")) + 2);
+        const QStringList reasons = ostreldiagnostics::texts(codec->diagnostics());
         finish();
-        emit decodeFailed(runImage, reasons, false, codec->diagnosticLines());
+        emit decodeFailed(runImage, reasons, false);
         return;
     }
     if (why == Purpose::Module && cancelRequested) {
@@ -282,7 +279,7 @@ void ModuleSession::encodeFinished(Purpose why) {
         if (why == Purpose::Save)
             QFile::remove(workingfiles::saveFile);
         finish();
-        emit encodeFailed(codec->diagnosticLines(), codec->failedToStart());
+        emit encodeFailed(codec->diagnostics(), codec->failedToStart());
         return;
     }
     emit encoded();

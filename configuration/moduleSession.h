@@ -22,6 +22,7 @@
 
 #include "configText.h"
 #include "moduleWrite.h"
+#include "ostrelRun.h"
 #include "toolHandOver.h"
 
 #include <QObject>
@@ -30,7 +31,6 @@
 
 #include <memory>
 
-class OstrelRun;
 class SectionComparison;
 
 struct WriteOutcome {
@@ -112,11 +112,11 @@ signals:
     void identified(const ModuleIdentity& module);
     // The configuration text of an image: the module's or a file's.
     void decoded(const QList<configtext::Section>& sections, ModuleSession::Source source, const QString& image);
-    // Ostrel could not decode the image: its reasons, or that it could not run at all.
-    void decodeFailed(const QString& image, const QStringList& reasons, bool programFailed,
-                      const QStringList& diagnostics);
-    // Ostrel refused the text: its "E: "/"F: "/"G: " lines, or that it could not run at all.
-    void encodeFailed(const QStringList& diagnostics, bool programFailed);
+    // Ostrel could not decode the image, for `reasons` (what it said, or why it could not run).
+    void decodeFailed(const QString& image, const QStringList& reasons, bool programFailed);
+    // Ostrel refused the text: what it said (each refused value with its keys), or that it could
+    // not run at all.
+    void encodeFailed(const QList<OstrelDiagnostic>& diagnostics, bool programFailed);
     // A successful encode: every value was taken.
     void encoded();
     void textNotWritten(const QString& path, const QString& reason);

@@ -29,6 +29,11 @@ QString& definitionsOverride() {
     return dir;
 }
 
+QString& ostrelOverride() {
+    static QString path;
+    return path;
+}
+
 } // namespace
 
 QString ostrelProgram() {
@@ -36,7 +41,11 @@ QString ostrelProgram() {
     // fleet asks from many threads at once.
     static const QString path =
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("ostrel"));
-    return path;
+    return ostrelOverride().isEmpty() ? path : ostrelOverride();
+}
+
+void overrideOstrelProgram(const QString& path) {
+    ostrelOverride() = path;
 }
 
 void overrideDefinitionsDir(const QString& dir) {

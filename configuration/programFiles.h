@@ -12,6 +12,9 @@ namespace programFiles {
 // The converter program; an absolute path (may not exist: starting it then fails with a reason).
 // Safe to call from any thread.
 QString ostrelProgram();
+// Makes ostrelProgram() answer `path` (empty: the one beside the program again); for tests of a
+// missing or broken converter. Call it before any other thread asks.
+void overrideOstrelProgram(const QString& path);
 
 // The folder of the editor's definition files (e-<version>.edf and .tdf).
 QString definitionsDir();

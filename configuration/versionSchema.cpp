@@ -1,5 +1,7 @@
 #include "versionSchema.h"
 
+#include "ostrelRun.h"
+#include "privateFile.h"
 #include "programFiles.h"
 
 #include <QCoreApplication>
@@ -8,8 +10,8 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QMutex>
-#include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
@@ -19,9 +21,6 @@
 Q_LOGGING_CATEGORY(lcSchema, "telvor.schema", QtWarningMsg)
 
 namespace {
-
-// ostrel describes a version in milliseconds; this only bounds a hung program.
-constexpr int DescribeMs = 10000;
 
 const QString undefinedValue = QStringLiteral("undefined");
 const QString minusInf = QStringLiteral("-inf");
@@ -63,27 +62,32 @@ bool SettingSchema::isNumber() const {
 VersionSchema VersionSchema::describe(const QString& version) {
     VersionSchema d;
     QString reason;
+    bool refused = true; // ostrel ran and does not describe the version
     if (!programFiles::isPlainVersion(version)) {
         reason = tr("the version \"%1\" is not a plain version text").arg(version);
     } else {
-        QProcess ostrel;
-        ostrel.start(programFiles::ostrelProgram(), {QStringLiteral("--describe"), version,
-                                                     QStringLiteral("--format"), QStringLiteral("json")});
-        if (!ostrel.waitForFinished(DescribeMs) || ostrel.exitStatus() != QProcess::NormalExit ||
-            ostrel.exitCode() != 0) {
-            reason = QString::fromUtf8(ostrel.readAllStandardError()).trimmed();
-            if (reason.isEmpty())
-                reason = ostrel.errorString();
-            ostrel.kill();
-            ostrel.waitForFinished(DescribeMs);
-        } else if (!d.read(ostrel.readAllStandardOutput())) {
+        // Asked for by code that goes on with the answer (the form, a fleet's worker): waited for.
+        const OstrelOutput ostrel = OstrelRun::runToEnd(
+            {QStringLiteral("--describe"), version, QStringLiteral("--format"), QStringLiteral("json")});
+        refused = ostrel.started;
+        if (!ostrel.succeeded)
+            reason = ostrel.lines.join(QLatin1Char('\n'));
+        else if (!d.read(ostrel.standardOutput))
             reason = d.reason();
-        }
+        if (reason.isEmpty() && !ostrel.succeeded)
+            reason = tr("ostrel gave no reason");
     }
     if (!reason.isEmpty()) {
-        qCWarning(lcSchema).noquote() << "no schema for the settings of version" << version << "-" << reason;
+        // A version ostrel does not know is its caller's to report; a converter that cannot run
+        // is a broken installation.
+        if (refused)
+            qCInfo(lcSchema).noquote() << "no schema for the settings of version" << version << "-" << reason;
+        else
+            qCWarning(lcSchema).noquote()
+                << "no schema for the settings of version" << version << "-" << reason;
         VersionSchema failed;
         failed.failure = reason;
+        failed.refused = refused;
         return failed;
     }
     return d;
@@ -91,7 +95,8 @@ VersionSchema VersionSchema::describe(const QString& version) {
 
 const VersionSchema& VersionSchema::of(const QString& version) {
     // Each schema lives as long as the program, at a fixed address: callers keep references,
-    // and a fleet's worker threads ask too.
+    // and a fleet's worker threads ask too. One ostrel run per version; the other threads asking
+    // for it wait for that run.
     static QMutex lock;
     static std::map<QString, std::unique_ptr<const VersionSchema>> cache;
     const QMutexLocker locked(&lock);
@@ -103,21 +108,42 @@ const VersionSchema& VersionSchema::of(const QString& version) {
 
 const QStringList& VersionSchema::versions() {
     static const QStringList list = [] {
-        QProcess ostrel;
-        ostrel.setProcessChannelMode(QProcess::MergedChannels); // the list goes to its standard error
-        ostrel.start(programFiles::ostrelProgram(), {QStringLiteral("-V")});
-        QStringList found;
-        if (!ostrel.waitForFinished(DescribeMs)) {
-            ostrel.kill();
-            ostrel.waitForFinished(DescribeMs);
-            return found;
-        }
-        for (const QByteArray& line : ostrel.readAll().split('\n'))
-            if (line.startsWith('\t'))
-                found << QString::fromUtf8(line.mid(1).split('\t').value(0));
+        const OstrelOutput ostrel = OstrelRun::runToEnd({QStringLiteral("-V")});
+        const QStringList found = OstrelRun::versionsOf(ostrel.lines);
+        if (found.isEmpty())
+            qCWarning(lcSchema).noquote()
+                << "ostrel lists no EEPROM version -"
+                << ostreldiagnostics::texts(ostrel.diagnostics).join(QLatin1Char(' '));
         return found;
     }();
     return list;
+}
+
+// The sample layout shares no setting with a module's layout: converted from it, every setting of
+// the target is new and takes its default.
+QList<configtext::Section> VersionSchema::defaultConfiguration(const QString& version, QString& reason) {
+    static const QByteArray sample =
+        "[version]\n\"1.0.0.0/vzor\"\n[textovy_udaj]\n\"\"\n[ciselny_udaj]\n\"0\"\n"
+        "[a]\n\"0\"\n\"0\"\n[b]\n\"0\"\n\"0\"\n\"0\"\n[c]\n\"0\"\n\"0\"\n\"0\"\n\"0\"\n";
+    QTemporaryDir dir;
+    const QString in = dir.filePath(QStringLiteral("sample.txt"));
+    if (!dir.isValid() || !privatefile::write(in, sample, reason)) {
+        if (!dir.isValid())
+            reason = dir.errorString();
+        return {};
+    }
+    const OstrelOutput ostrel =
+        OstrelRun::runToEnd({QStringLiteral("--convert-to"), version, QStringLiteral("--report"),
+                             dir.filePath(QStringLiteral("report.txt")), QStringLiteral("--output-format"),
+                             QStringLiteral("text"), in, dir.filePath(QStringLiteral("defaults.txt"))});
+    QList<configtext::Section> sections;
+    if (!ostrel.succeeded) {
+        reason = ostreldiagnostics::texts(ostrel.diagnostics).join(QLatin1Char('\n'));
+        return {};
+    }
+    if (!configtext::readFile(dir.filePath(QStringLiteral("defaults.txt")), sections, reason))
+        return {};
+    return sections;
 }
 
 namespace {

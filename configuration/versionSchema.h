@@ -7,6 +7,8 @@
 // masked on sheets and in diffs). Read once per version and kept for the program's run; the
 // codec's tables are the one place that says which keys are secret.
 
+#include "configText.h"
+
 #include <QHash>
 #include <QList>
 #include <QLocale>
@@ -42,6 +44,10 @@ public:
     // The versions ostrel converts, in the order it lists them; read once.
     static const QStringList& versions();
 
+    // Every setting of `version` at the default ostrel gives a setting new to a layout; empty
+    // with `reason` when ostrel fails. Runs ostrel each time and waits for it.
+    static QList<configtext::Section> defaultConfiguration(const QString& version, QString& reason);
+
     // Whether a key holds a secret, or a secret or an identity, in any version ostrel knows. When
     // ostrel describes no version at all, every key counts as both, so nothing leaks unmasked.
     static bool isSecretKey(const QString& key);
@@ -49,6 +55,8 @@ public:
 
     bool isEmpty() const { return byKey.isEmpty(); }
     QString reason() const { return failure; }
+    // Empty because ostrel ran and does not know the version (not because it could not run).
+    bool unknownVersion() const { return refused; }
     // The keys in the order of the version's layout table.
     const QStringList& keys() const { return order; }
     const SettingSchema* find(const QString& key) const;
@@ -91,4 +99,5 @@ private:
     QHash<QString, QString> durationByUnit;
     QHash<QString, Charset> charsets;
     QString failure;
+    bool refused = false;
 };

@@ -212,8 +212,7 @@ int runDiff(const RunoctlOptions& runoctlOptions) {
 
     for (int i = 0; i < 2; ++i)
         for (const QString& line : forms[i].diagnostics())
-            std::fprintf(stderr, "runoctl: diff: %s: %s\n", qPrintable(options.sides[i]),
-                         qPrintable(line.mid(line.startsWith(QLatin1String("G: ")) ? 3 : 0)));
+            std::fprintf(stderr, "runoctl: diff: %s: %s\n", qPrintable(options.sides[i]), qPrintable(line));
 
     const QString leftVersion = configtext::version(forms[0].sections());
     const QString rightVersion = configtext::version(forms[1].sections());

@@ -2,14 +2,12 @@
 
 #include "boundedRead.h"
 #include "configurationDiff.h"
-#include "ostrelChild.h"
+#include "ostrelRun.h"
 #include "privateFile.h"
-#include "programFiles.h"
 #include "versionSchema.h"
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -17,27 +15,16 @@ namespace fleetImage {
 
 namespace {
 
-// Ostrel's G: and E: lines carry the reason; an F: line names the sections of the E: line before.
+// Ostrel's diagnostics carry the reason; a refused value names its sections.
 bool runOstrel(const QStringList& arguments, QString& error, QList<Refusal>* refusals = nullptr) {
-    const OstrelOutput ostrel = runOstrelChild(arguments);
-    if (!ostrel.started) {
-        error = QStringLiteral("cannot start %1: %2").arg(programFiles::ostrelProgram(), ostrel.startError);
-        return false;
-    }
+    const OstrelOutput ostrel = OstrelRun::runToEnd(arguments);
     if (ostrel.succeeded)
         return true;
-    QStringList reasons;
-    for (const QByteArray& line : ostrel.standardError.split('\n')) {
-        if (line.startsWith("E: ") || line.startsWith("G: ")) {
-            reasons << QString::fromUtf8(line.mid(3)).trimmed();
-            if (refusals && line.startsWith("E: "))
-                refusals->append({reasons.last(), {}});
-        } else if (refusals && line.startsWith("F:") && !refusals->isEmpty()) {
-            refusals->last().sections =
-                QString::fromUtf8(line.mid(2))
-                    .split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
-        }
-    }
+    if (refusals)
+        for (const OstrelDiagnostic& d : ostrel.diagnostics)
+            if (d.kind == OstrelDiagnostic::Kind::Value)
+                refusals->append({d.text, d.keys});
+    const QStringList reasons = ostreldiagnostics::texts(ostrel.diagnostics);
     error = reasons.isEmpty() ? QStringLiteral("ostrel failed") : reasons.join(QStringLiteral("; "));
     return false;
 }

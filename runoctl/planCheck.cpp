@@ -3,47 +3,16 @@
 #include "configText.h"
 #include "fleetImage.h"
 #include "fleetRun.h"
-#include "ostrelChild.h"
-#include "programFiles.h"
 #include "terminalText.h"
+#include "versionSchema.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QTemporaryDir>
 
-#include <mutex>
 #include <vector>
 
 namespace plancheck {
 
 namespace {
-
-// What ostrel said about each version asked so far (an empty table: it refused the version).
-struct Described {
-    QHash<QString, bool> secretByKey;
-    QString error;
-};
-
-bool describe(const QString& version, Described& described) {
-    const OstrelOutput ostrel = runOstrelChild(
-        {QStringLiteral("--describe"), version, QStringLiteral("--format"), QStringLiteral("json")});
-    if (!ostrel.started) {
-        described.error =
-            QStringLiteral("cannot start %1: %2").arg(programFiles::ostrelProgram(), ostrel.startError);
-        return false;
-    }
-    const QJsonArray settings =
-        QJsonDocument::fromJson(ostrel.standardOutput).object().value(QStringLiteral("settings")).toArray();
-    if (!ostrel.succeeded || settings.isEmpty()) {
-        described.error = QStringLiteral("ostrel knows no EEPROM version \"%1\"").arg(terminalSafe(version));
-        return false;
-    }
-    for (const QJsonValue& setting : settings)
-        described.secretByKey.insert(setting[QStringLiteral("key")].toString(),
-                                     setting[QStringLiteral("secret")].toBool());
-    return true;
-}
 
 // The version a module's plan is checked for before it is reached: the one the inventory expects,
 // else the template's own; empty when neither is known.
@@ -87,39 +56,28 @@ bool checkPlan(const QString& inventoryPath, const InventoryModule& module, cons
 
 } // namespace
 
-bool versionSettings(const QString& version, QHash<QString, bool>& secretByKey, QString& error) {
-    static std::mutex mutex;
-    static QHash<QString, Described> known;
-    const std::lock_guard lock(mutex); // one ostrel run per version, the other threads wait for it
-    auto found = known.find(version);
-    if (found == known.end()) {
-        Described described;
-        describe(version, described);
-        found = known.insert(version, described);
-    }
-    secretByKey = found->secretByKey;
-    error = found->error;
-    return error.isEmpty();
-}
-
 bool checkOverrides(const QString& inventoryPath, const InventoryModule& module, const QString& version,
                     QString& error) {
     if (module.overrides.isEmpty())
         return true;
-    QHash<QString, bool> secretByKey;
-    QString reason;
-    if (!versionSettings(version, secretByKey, reason)) {
-        error = where(inventoryPath, module.line, module) + reason;
+    // Asked of ostrel once per version and kept; safe from the fleet's worker threads.
+    const VersionSchema& schema = VersionSchema::of(version);
+    if (schema.isEmpty()) {
+        error = where(inventoryPath, module.line, module) +
+                (schema.unknownVersion()
+                     ? QStringLiteral("ostrel knows no EEPROM version \"%1\"").arg(terminalSafe(version))
+                     : terminalSafe(schema.reason()));
         return false;
     }
     for (const auto& [key, values] : module.overrides) {
         const QString at = where(inventoryPath, module.overrideLines.value(key, module.line), module);
-        if (!secretByKey.contains(key)) {
+        const SettingSchema* setting = schema.find(key);
+        if (!setting) {
             error = at + QStringLiteral("override \"%1\": EEPROM version %2 has no such setting")
                              .arg(terminalSafe(key), terminalSafe(version));
             return false;
         }
-        if (secretByKey.value(key)) {
+        if (setting->secret) {
             error = at + QStringLiteral("override \"%1\" holds a secret (a password or the PIN): keep it in "
                                         "the template, readable by its owner only, not in the inventory")
                              .arg(key);

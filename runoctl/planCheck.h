@@ -5,14 +5,9 @@
 
 #include "inventory.h"
 
-#include <QHash>
 #include <QString>
 
 namespace plancheck {
-
-// The settings of an EEPROM version: key -> whether it holds a secret (a password, the PIN).
-// Asked of ostrel once per version and kept; safe from any thread.
-bool versionSettings(const QString& version, QHash<QString, bool>& secretByKey, QString& error);
 
 // Refuses an override of a setting `version` lacks or of a secret one, with "INVENTORY:LINE:
 // module NAME: …".

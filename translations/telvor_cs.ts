@@ -8,8 +8,8 @@
         <translation>G: nelze zapsat dočasný soubor: %1</translation>
     </message>
     <message>
-        <source>G: cannot read the decoded text: %1</source>
-        <translation>G: nelze přečíst dekódovaný text: %1</translation>
+        <source>cannot read the decoded text: %1</source>
+        <translation>nelze přečíst dekódovaný text: %1</translation>
     </message>
 </context>
 <context>
@@ -255,6 +255,14 @@
     <message>
         <source>%1 kept, %2 changed to fit, %3 new, %4 dropped. &quot;Convert&quot; changes the form; undo takes it back.</source>
         <translation>Ponecháno %1, upraveno %2, nových %3, vypuštěno %4. &quot;Převést&quot; změní formulář; vrácení akce změnu zruší.</translation>
+    </message>
+    <message>
+        <source>Listing the EEPROM versions...</source>
+        <translation>Zjišťují se verze EEPROM...</translation>
+    </message>
+    <message>
+        <source>Ostrel could not list its EEPROM versions: %1. Reinstall Telvor.</source>
+        <translation>Ostrel nevypsal své verze EEPROM: %1. Přeinstalujte Telvor.</translation>
     </message>
 </context>
 <context>
@@ -708,6 +716,10 @@
     <message>
         <source>&quot;%1&quot; is too long: %2 bytes, at most %3 fit</source>
         <translation>„%1“ je příliš dlouhé: %2 bajtů, vejde se nejvýše %3</translation>
+    </message>
+    <message>
+        <source>ostrel gave no reason</source>
+        <translation>ostrel neuvedl důvod</translation>
     </message>
 </context>
 <context>
@@ -2691,6 +2703,10 @@ Přesto zapsat novou konfiguraci? Předchozí konfigurace modulu se tím ztratí
     <message>
         <source>SMS messages on the SIM card</source>
         <translation>Zprávy SMS na SIM kartě</translation>
+    </message>
+    <message>
+        <source>Send SMS</source>
+        <translation>Odeslat SMS</translation>
     </message>
 </context>
 <context>

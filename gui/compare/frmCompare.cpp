@@ -62,10 +62,9 @@ frmCompare::frmCompare(ConfigurationModel& configuration, ModuleSession& session
         messages::error(this, tr("The module did not answer in time. Check the connection and try again."));
     });
     connect(&writer, &ModuleSession::decodeFailed, this,
-            [this](const QString&, const QStringList& reasons, bool, const QStringList& diagnostics) {
+            [this](const QString&, const QStringList& why, bool) {
                 const ModuleUse use = std::exchange(moduleUse, ModuleUse::None);
                 returnLink();
-                const QStringList why = reasons.isEmpty() ? diagnostics : reasons;
                 if (use == ModuleUse::Compare) {
                     for (int i = 0; i < 2; ++i)
                         if (sides[i].kind == SourceKind::Module)
@@ -77,12 +76,13 @@ frmCompare::frmCompare(ConfigurationModel& configuration, ModuleSession& session
                                     why.join(QLatin1Char('\n')));
                 }
             });
-    connect(&writer, &ModuleSession::encodeFailed, this, [this](const QStringList& diagnostics, bool) {
-        moduleUse = ModuleUse::None;
-        returnLink();
-        messages::error(this, tr("Ostrel refused the merged configuration, so nothing was written."),
-                        diagnostics.join(QLatin1Char('\n')));
-    });
+    connect(&writer, &ModuleSession::encodeFailed, this,
+            [this](const QList<OstrelDiagnostic>& diagnostics, bool) {
+                moduleUse = ModuleUse::None;
+                returnLink();
+                messages::error(this, tr("Ostrel refused the merged configuration, so nothing was written."),
+                                ostreldiagnostics::texts(diagnostics).join(QLatin1Char('\n')));
+            });
     connect(&writer, &ModuleSession::textNotWritten, this,
             [this](const QString& path, const QString& reason) {
                 messages::error(this, tr("Cannot write the working file %1: %2. Check the working folder.")

@@ -15,12 +15,11 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr int ListVersionsMs = 10000;
 
 // The report's kinds in the order the filter offers them.
 const QStringList kinds = {QStringLiteral("kept"), QStringLiteral("fitted"), QStringLiteral("new"),
@@ -52,8 +51,12 @@ QString valueText(const QJsonObject& setting, const char* name) {
 } // namespace
 
 QStringList ConvertDialog::editableVersions() {
+    return editable(VersionSchema::versions());
+}
+
+QStringList ConvertDialog::editable(const QStringList& listed) {
     QStringList versions;
-    for (const QString& version : VersionSchema::versions()) {
+    for (const QString& version : listed) {
         const QString edf = programFiles::definitionFile(version, QStringLiteral(".edf"));
         if (!edf.isEmpty() && QFile::exists(edf))
             versions << version;
@@ -61,33 +64,8 @@ QStringList ConvertDialog::editableVersions() {
     return versions;
 }
 
-// The sample layout shares no setting with a module's layout: converted from it, every setting of
-// the target is new and takes its default.
 QList<configtext::Section> ConvertDialog::versionDefaults(const QString& version, QString& reason) {
-    static const QByteArray sample = "[version]\n\"1.0.0.0/vzor\"\n[textovy_udaj]\n\"\"\n[ciselny_udaj]\n\"0\"\n"
-                                     "[a]\n\"0\"\n\"0\"\n[b]\n\"0\"\n\"0\"\n\"0\"\n[c]\n\"0\"\n\"0\"\n\"0\"\n\"0\"\n";
-    QTemporaryDir dir;
-    QFile in(dir.filePath(QStringLiteral("sample.txt")));
-    if (!dir.isValid() || !in.open(QIODevice::WriteOnly) || in.write(sample) != sample.size()) {
-        reason = dir.isValid() ? in.errorString() : dir.errorString();
-        return {};
-    }
-    in.close();
-    QProcess ostrel;
-    ostrel.setProcessChannelMode(QProcess::MergedChannels);
-    ostrel.start(programFiles::ostrelProgram(),
-                 {QStringLiteral("--convert-to"), version, QStringLiteral("--report"), dir.filePath(QStringLiteral("report.txt")),
-                  QStringLiteral("--output-format"), QStringLiteral("text"), in.fileName(),
-                  dir.filePath(QStringLiteral("defaults.txt"))});
-    QFile out(dir.filePath(QStringLiteral("defaults.txt")));
-    if (!ostrel.waitForFinished(ListVersionsMs) || ostrel.exitStatus() != QProcess::NormalExit ||
-        ostrel.exitCode() != 0 || !out.open(QIODevice::ReadOnly)) {
-        reason = QString::fromUtf8(ostrel.readAll()).trimmed();
-        if (reason.isEmpty())
-            reason = ostrel.errorString();
-        return {};
-    }
-    return configtext::parse(out.readAll());
+    return VersionSchema::defaultConfiguration(version, reason);
 }
 
 ConvertDialog::ConvertDialog(frmProject& owner, const QString& target)
@@ -102,17 +80,6 @@ ConvertDialog::ConvertDialog(frmProject& owner, const QString& target)
     convertButton->setObjectName(QStringLiteral("convertButton"));
 
     const QString from = editor.configuration().version();
-    QStringList targets = editableVersions();
-    targets.removeAll(from);
-    versions->addItems(targets);
-    if (!target.isEmpty())
-        versions->setCurrentIndex(std::max(0, int(targets.indexOf(target))));
-    else
-        for (int i = 0; i < targets.size(); ++i)
-            if (targets[i] > from) {
-                versions->setCurrentIndex(i);
-                break;
-            }
     filter->addItem(tr("All settings"), QString());
     for (const QString& kind : kinds)
         filter->addItem(kindCaption(kind), kind);
@@ -147,19 +114,47 @@ ConvertDialog::ConvertDialog(frmProject& owner, const QString& target)
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(versions, &QComboBox::currentIndexChanged, this, &ConvertDialog::startRun);
     connect(filter, &QComboBox::currentIndexChanged, this, &ConvertDialog::applyFilter);
-    connect(&process, &QProcess::finished, this, &ConvertDialog::runFinished);
-    connect(&process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart)
-            fail(tr("Ostrel could not be started: %1. Reinstall Telvor.").arg(process.errorString()));
+    // The list first, then the conversion to the version it preselects: the window stays
+    // responsive while ostrel answers.
+    connect(&run, &OstrelRun::finished, this, [this, target] {
+        if (listed)
+            return runFinished();
+        // Once the run has ended for good: the conversion then starts on the same client.
+        QMetaObject::invokeMethod(
+            this, [this, target] { showVersions(target); }, Qt::QueuedConnection);
     });
-    startRun();
+    convertButton->setEnabled(false);
+    summary->setText(tr("Listing the EEPROM versions..."));
+    run.versions();
 }
 
 ConvertDialog::~ConvertDialog() {
-    if (process.state() != QProcess::NotRunning) {
-        process.kill();
-        process.waitForFinished();
+    run.cancel(); // before its folder goes
+}
+
+void ConvertDialog::showVersions(const QString& target) {
+    listed = true;
+    const QString from = editor.configuration().version();
+    QStringList targets = editable(run.versionList());
+    targets.removeAll(from);
+    if (!run.succeeded() && targets.isEmpty()) {
+        fail(tr("Ostrel could not list its EEPROM versions: %1. Reinstall Telvor.")
+                 .arg(ostreldiagnostics::texts(run.diagnostics()).join(QLatin1Char(' '))));
+        return;
     }
+    {
+        const QSignalBlocker quiet(versions);
+        versions->addItems(targets);
+        if (!target.isEmpty())
+            versions->setCurrentIndex(std::max(0, int(targets.indexOf(target))));
+        else
+            for (int i = 0; i < targets.size(); ++i)
+                if (targets[i] > from) {
+                    versions->setCurrentIndex(i);
+                    break;
+                }
+    }
+    startRun();
 }
 
 QString ConvertDialog::targetVersion() const {
@@ -168,12 +163,9 @@ QString ConvertDialog::targetVersion() const {
 
 // ostrel converts the form's text; the report and the result come back as files.
 void ConvertDialog::startRun() {
-    // The run for the version chosen before may have ended unnoticed: waiting for it shows its
-    // report, which must not stay as the one "Convert" takes.
-    if (process.state() != QProcess::NotRunning) {
-        process.kill();
-        process.waitForFinished();
-    }
+    // The run for the version chosen before may have ended unnoticed: its report must not stay
+    // as the one "Convert" takes.
+    run.cancel();
     result.clear();
     table->setRowCount(0);
     convertButton->setEnabled(false);
@@ -182,29 +174,31 @@ void ConvertDialog::startRun() {
         return;
     }
     QString reason;
-    if (!folder.isValid() ||
-        !workingfiles::writePrivate(folder.filePath(QStringLiteral("in.txt")), editor.configuration().text(), reason)) {
+    if (!folder.isValid() || !workingfiles::writePrivate(folder.filePath(QStringLiteral("in.txt")),
+                                                         editor.configuration().text(), reason)) {
         fail(tr("Cannot write the configuration for the conversion: %1. Check the temporary folder.")
                  .arg(folder.isValid() ? reason : folder.errorString()));
         return;
     }
     summary->setText(tr("Converting to version %1...").arg(targetVersion()));
-    process.start(programFiles::ostrelProgram(),
-                  {QStringLiteral("--convert-to"), targetVersion(), QStringLiteral("--report-format"),
-                   QStringLiteral("json"), QStringLiteral("--report"), folder.filePath(QStringLiteral("report.json")),
-                   QStringLiteral("--output-format"), QStringLiteral("text"), folder.filePath(QStringLiteral("in.txt")),
-                   folder.filePath(QStringLiteral("out.txt"))});
+    run.convert(folder.filePath(QStringLiteral("in.txt")), targetVersion(),
+                folder.filePath(QStringLiteral("report.json")), folder.filePath(QStringLiteral("out.txt")));
 }
 
-void ConvertDialog::runFinished(int exitCode, QProcess::ExitStatus status) {
+void ConvertDialog::runFinished() {
+    const QString said = ostreldiagnostics::texts(run.diagnostics()).join(QLatin1Char('\n'));
+    if (run.failedToStart()) {
+        fail(tr("Ostrel could not be started: %1. Reinstall Telvor.").arg(said));
+        return;
+    }
     QFile report(folder.filePath(QStringLiteral("report.json")));
     QFile out(folder.filePath(QStringLiteral("out.txt")));
-    if (status != QProcess::NormalExit || exitCode != 0 || !report.open(QIODevice::ReadOnly) ||
-        !out.open(QIODevice::ReadOnly)) {
-        fail(tr("Ostrel cannot convert the configuration to version %1. Correct what it names, then choose the "
+    if (!run.succeeded() || !report.open(QIODevice::ReadOnly) || !out.open(QIODevice::ReadOnly)) {
+        fail(tr("Ostrel cannot convert the configuration to version %1. Correct what it names, then choose "
+                "the "
                 "version again.")
                  .arg(targetVersion()) +
-             QLatin1Char('\n') + QString::fromUtf8(process.readAllStandardError()).trimmed());
+             QLatin1Char('\n') + said);
         return;
     }
     result = configtext::parse(out.readAll());
@@ -214,7 +208,8 @@ void ConvertDialog::runFinished(int exitCode, QProcess::ExitStatus status) {
 }
 
 void ConvertDialog::showReport(const QByteArray& json) {
-    const QJsonArray settings = QJsonDocument::fromJson(json).object().value(QLatin1String("settings")).toArray();
+    const QJsonArray settings =
+        QJsonDocument::fromJson(json).object().value(QLatin1String("settings")).toArray();
     QHash<QString, int> counts;
     table->setRowCount(int(settings.size()));
     for (int row = 0; row < settings.size(); ++row) {
@@ -245,7 +240,8 @@ void ConvertDialog::showReport(const QByteArray& json) {
 void ConvertDialog::applyFilter() {
     const QString wanted = filter->currentData().toString();
     for (int row = 0; row < table->rowCount(); ++row)
-        table->setRowHidden(row, !wanted.isEmpty() && table->item(row, 0)->data(Qt::UserRole).toString() != wanted);
+        table->setRowHidden(row, !wanted.isEmpty() &&
+                                     table->item(row, 0)->data(Qt::UserRole).toString() != wanted);
 }
 
 void ConvertDialog::fail(const QString& text) {

@@ -7,11 +7,11 @@
 
 #include <QDialog>
 #include <QList>
-#include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include "configText.h"
+#include "ostrelRun.h"
 
 class QComboBox;
 class QLabel;
@@ -35,13 +35,16 @@ public:
 
     // The EEPROM versions the editor can edit: those `ostrel -V` lists that have definition files.
     static QStringList editableVersions();
+    // Of `listed`, those with definition files.
+    static QStringList editable(const QStringList& listed);
     // Every setting of `version` at the default ostrel gives a setting new to a layout; empty
     // with `reason` when ostrel fails.
     static QList<configtext::Section> versionDefaults(const QString& version, QString& reason);
 
 private:
+    void showVersions(const QString& target);
     void startRun();
-    void runFinished(int exitCode, QProcess::ExitStatus status);
+    void runFinished();
     void showReport(const QByteArray& json);
     void applyFilter();
     void fail(const QString& text);
@@ -52,7 +55,8 @@ private:
     QTableWidget* table;
     QLabel* summary;
     QPushButton* convertButton;
-    QProcess process{this}; // a child, so that tests can find the run in progress
+    OstrelRun run{this}; // lists the versions, then converts to the one chosen
+    bool listed = false;
     QTemporaryDir folder;
     QList<configtext::Section> result;
 };

@@ -190,7 +190,8 @@ private:
     void showModel();
     void absorbDerivedValues();
     void readSections(const QList<configtext::Section>& sections);
-    void markCodecErrors(const QStringList& lines);
+    void markCodecErrors(const QList<OstrelDiagnostic>& diagnostics);
+    void showField(QWidget* field);
     void markRed(QLineEdit* edit, const QString& message);
     void clearMark(QLineEdit* edit);
     void clearAllMarks();
@@ -211,9 +212,8 @@ private:
     void showIdentity(const ModuleIdentity& module);
     void showDecoded(const QList<configtext::Section>& sections, ModuleSession::Source source,
                      const QString& image);
-    void showDecodeFailure(const QString& image, const QStringList& reasons, bool programFailed,
-                           const QStringList& diagnostics);
-    void showEncodeFailure(const QStringList& diagnostics, bool programFailed);
+    void showDecodeFailure(const QString& image, const QStringList& reasons, bool programFailed);
+    void showEncodeFailure(const QList<OstrelDiagnostic>& diagnostics, bool programFailed);
     void askWithoutBackup(const QString& reason);
     void showWritten(const WriteOutcome& outcome);
     void takeStoredValues();

@@ -334,25 +334,18 @@ void frmProject::readSections(const QList<configtext::Section>& sections) {
     model->replace(tr("Read"), model->version(), model->keys(), read);
 }
 
-// Turns ostrel's "E: " lines (with the keys on the "F: " line after them) into red fields and its
-// "G: " lines into message boxes; ostrel's reasons follow the box's own text.
-void frmProject::markCodecErrors(const QStringList& lines) {
+// Turns the values ostrel refused into red fields and its general messages into boxes. Under the
+// box's own text each refused field is named with its tab, in the words the form uses while
+// typing where the schema has them, and the first one's tab comes to the front.
+void frmProject::markCodecErrors(const QList<OstrelDiagnostic>& diagnostics) {
     bool found = false;
     QStringList reasons;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        QString line = lines[i];
-        if (line.contains(QLatin1String("E: "))) {
-            line.remove(QLatin1String("E: "));
-            const QString message = line;
-            if (!reasons.contains(message))
-                reasons << message;
-            QString keyLine = ++i < lines.size() ? lines[i] : QString();
-            keyLine.remove(QLatin1String("F: "));
-            for (const QString& key : keyLine.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    for (const OstrelDiagnostic& d : diagnostics) {
+        if (d.kind == OstrelDiagnostic::Kind::Value) {
+            for (const QString& key : d.keys) {
                 FieldEntry* entry = findField(key);
                 if (!entry)
                     continue;
-                found = true;
                 auto* edit = qobject_cast<QLineEdit*>(entry->widget);
                 if (!edit) {
                     messages::error(this, tr("Unexpected error: non-correct widget is not QLineEdit, please "
@@ -360,21 +353,36 @@ void frmProject::markCodecErrors(const QStringList& lines) {
                     qDebug("widget: %s\n", qPrintable(key));
                     return;
                 }
-                markRed(edit, message);
+                if (!found)
+                    showField(edit);
+                found = true;
+                markRed(edit, d.text);
+                const QString problem =
+                    model->hasKey(key) ? schema().check(key, model->values(key).value(0)) : QString();
+                const QString reason =
+                    tr("%1: %2").arg(fieldTitle(edit), problem.isEmpty() ? d.text : problem);
+                if (!reasons.contains(reason))
+                    reasons << reason;
             }
         }
-        if (line.contains(QLatin1String("G: "))) {
-            line.remove(QLatin1String("G: "));
-            if (found)
-                messages::error(
-                    this,
-                    tr("Error creating EEPROM data, non-correct values are displayed in red colour.\n%1")
-                        .arg(line),
-                    reasons.join(QLatin1Char('\n')));
-            else
-                messages::error(this, tr("Unexpected error: %1\nPlease contact the author.").arg(line));
-        }
+        if (d.kind != OstrelDiagnostic::Kind::General)
+            continue;
+        if (found)
+            messages::error(
+                this,
+                tr("Error creating EEPROM data, non-correct values are displayed in red colour.\n%1")
+                    .arg(d.text),
+                reasons.join(QLatin1Char('\n')));
+        else
+            messages::error(this, tr("Unexpected error: %1\nPlease contact the author.").arg(d.text));
     }
+}
+
+// The field's tab in front and the focus in the field.
+void frmProject::showField(QWidget* field) {
+    if (QWidget* page = fieldsAndTabs.pageOf(field))
+        ui->tab_widget->setCurrentWidget(page);
+    field->setFocus();
 }
 
 void frmProject::markRed(QLineEdit* edit, const QString& message) {
@@ -448,9 +456,7 @@ bool frmProject::refuseTypingProblems() {
     }
     if (!first)
         return false;
-    if (QWidget* page = fieldsAndTabs.pageOf(first))
-        ui->tab_widget->setCurrentWidget(page);
-    first->setFocus();
+    showField(first);
     messages::error(this, tr("The module cannot store these values; correct the fields shown in red:\n%1")
                               .arg(reasons.join(QLatin1Char('\n'))));
     return true;

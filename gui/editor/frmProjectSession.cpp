@@ -580,13 +580,12 @@ void frmProject::QimCodingFinished() {
     // As QimDecodeFinished.
 }
 
-void frmProject::showDecodeFailure(const QString& image, const QStringList& reasons, bool programFailed,
-                                   const QStringList& diagnostics) {
+void frmProject::showDecodeFailure(const QString& image, const QStringList& reasons, bool programFailed) {
     ui->lblStatus->clear();
     afterDecode = AfterDecode::Nothing;
     if (programFailed) {
         messages::error(this, tr("Internal error starting Ostrel, please reinstall Telvor."),
-                        diagnostics.join(QLatin1Char('\n')));
+                        reasons.join(QLatin1Char('\n')));
     } else {
         messages::error(this,
                         tr("Ostrel cannot read the EEPROM image '%1'; the fields are unchanged. Choose an image "
@@ -597,11 +596,11 @@ void frmProject::showDecodeFailure(const QString& image, const QStringList& reas
     emit codecRunHandled(false);
 }
 
-void frmProject::showEncodeFailure(const QStringList& diagnostics, bool programFailed) {
+void frmProject::showEncodeFailure(const QList<OstrelDiagnostic>& diagnostics, bool programFailed) {
     ui->lblStatus->clear();
     if (programFailed)
         messages::error(this, tr("Internal error starting Ostrel, please reinstall Telvor."),
-                        diagnostics.join(QLatin1Char('\n')));
+                        ostreldiagnostics::texts(diagnostics).join(QLatin1Char('\n')));
     else
         markCodecErrors(diagnostics);
     emit codecRunHandled(false);

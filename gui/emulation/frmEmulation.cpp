@@ -396,7 +396,7 @@ void frmEmulation::QimDecodeFinished() {
     }
     if (!codec.succeeded()) {
         // The image is not a configuration ostrel knows; whatever the text file holds is not it.
-        const QStringList lines = codec.diagnosticLines();
+        const QStringList lines = ostreldiagnostics::texts(codec.diagnostics());
         decodeNote =
             tr("The module's configuration could not be decoded, so the inputs and outputs are shown "
                "by number (%1).")

@@ -479,7 +479,10 @@ private slots:
         QVERIFY(live.boxes.boxes.isEmpty());
         QVERIFY(live.waitPolls(1));
         const QString status = live.child<QTextEdit>("teCommunication")->toPlainText();
-        QVERIFY2(status.contains("could not be decoded") && status.contains("G: "), qPrintable(status));
+        // ostrel's reason, as the user reads it (without its "G: " prefix).
+        QVERIFY2(status.contains("could not be decoded") &&
+                     status.contains("by number (Corrupted EEPROM format version identifier."),
+                 qPrintable(status));
     }
 
     // The module switched off: the window keeps the last values, says when the link was lost, asks

@@ -79,6 +79,13 @@ QStringList shownMarks(frmProject& editor) {
 // Five changes on the three tabs of 2.2.
 const QStringList fiveKeys = {"phone3", "smsc", "di_text_0_0", "maska_di_1_vstupu_prijemce_2", "do_text_2_1"};
 
+// The conversion window lists ostrel's versions without holding up the editor: once they are
+// there, a version can be chosen.
+bool versionsListed(QWidget* dialog) {
+    return QTest::qWaitFor([&] { return dialog->findChild<QComboBox*>("convertVersion")->count() > 0; },
+                           WaitMs);
+}
+
 } // namespace
 
 class ChangesTest : public QObject {
@@ -471,6 +478,7 @@ void ChangesTest::convert() {
     QStringList shownKeys;
     QString summary;
     ShownWindows dialogs("ConvertDialog", [&](QWidget* dialog) {
+        QVERIFY(versionsListed(dialog));
         auto* versions = child<QComboBox>(*dialog, "convertVersion");
         versions->setCurrentIndex(versions->findText(target));
         auto* button = child<QPushButton>(*dialog, "convertButton");
@@ -516,6 +524,7 @@ void ChangesTest::versionChosenAsTheLastRunEnds() {
     QVERIFY(readImage(exampleImage("pump-station-2.2", "pump-station-2.2.qim")));
     bool staleOffered = true;
     ShownWindows dialogs("ConvertDialog", [&](QWidget* dialog) {
+        QVERIFY(versionsListed(dialog));
         auto* versions = child<QComboBox>(*dialog, "convertVersion");
         auto* button = child<QPushButton>(*dialog, "convertButton");
         auto* run = dialog->findChild<QProcess*>();
@@ -615,6 +624,7 @@ void ChangesTest::writeToAnotherVersionOffersTheConversion() {
     boxes->boxes.clear();
     boxes->answer(QMessageBox::Yes);
     ShownWindows dialogs("ConvertDialog", [](QWidget* dialog) {
+        QVERIFY(versionsListed(dialog));
         QCOMPARE(child<QComboBox>(*dialog, "convertVersion")->currentText(), QStringLiteral("2.1"));
         auto* button = child<QPushButton>(*dialog, "convertButton");
         if (QTest::qWaitFor([&] { return button->isEnabled(); }, WaitMs))
@@ -698,6 +708,7 @@ void ChangesTest::screenshots() {
     box->clear();
     ShownWindows dialogs("ConvertDialog", [&](QWidget* dialog) {
         dialog->move(40, 60);
+        QVERIFY(versionsListed(dialog));
         auto* versions = child<QComboBox>(*dialog, "convertVersion");
         versions->setCurrentIndex(versions->findText("1.4"));
         auto* button = child<QPushButton>(*dialog, "convertButton");

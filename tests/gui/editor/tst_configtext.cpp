@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTabWidget>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -86,6 +87,7 @@ private slots:
 
     void encodeErrorsMarkFields();
     void marksGoWithASuccessfulEncode();
+    void refusedValueNamesFieldAndTab();
     void loneGeneralLine();
     void errorOnACombo();
     void markClearedKeepsTheRangeCheck();
@@ -365,8 +367,13 @@ void ConfigTextTest::marksGoWithASuccessfulEncode() {
     QCOMPARE(boxes->boxTexts(),
              QStringList{"Error creating EEPROM data, non-correct values are displayed in red colour.\n"
                          "Found 1 errors, exiting."});
-    QCOMPARE(boxes->boxes[0].detail, QStringLiteral("Alarm limits should define a nonempty subset of "
-                                                    "[0.000000,4.998779]."));
+    // Each field ostrel names, with its tab.
+    const QStringList named = boxes->boxes[0].detail.split('\n');
+    QCOMPARE(named.size(), 2);
+    for (const QString& line : named)
+        QVERIFY2(line.startsWith("Analog Inputs > ") &&
+                     line.endsWith(": Alarm limits should define a nonempty subset of [0.000000,4.998779]."),
+                 qPrintable(line));
     QVERIFY(isRed(low));
     QVERIFY(isRed(high));
 
@@ -378,6 +385,39 @@ void ConfigTextTest::marksGoWithASuccessfulEncode() {
     QCOMPARE(boxes->boxTexts(), QStringList());
     QVERIFY(!isRed(low));
     QVERIFY(!isRed(high));
+}
+
+// A value read from a file, never typed, that ostrel refuses at the write: the box names the field
+// and its tab in the words the form uses while typing, and that tab comes to the front.
+void ConfigTextTest::refusedValueNamesFieldAndTab() {
+    QFile example(RUNO_EXAMPLES_DIR "/pump-station-2.2.txt");
+    QVERIFY(example.open(QIODevice::ReadOnly));
+    QByteArray text = example.readAll();
+    const QByteArray section = "[di_text_5_0]\n";
+    const qsizetype at = text.indexOf(section) + section.size();
+    text.replace(at, text.indexOf('\n', at) - at, QStringLiteral("\"Kouř v kotelně\"").toUtf8());
+    QVERIFY(workspace->writeFile("in.txt", text));
+    editor->readConfigurationText("in.txt");
+    auto* tabs = child<QTabWidget>(*editor, "tab_widget");
+    tabs->setCurrentIndex(0);
+    auto* name = child<QLineEdit>(*editor, "di_text_5_0");
+    QCOMPARE(name->text(), QStringLiteral("Kouř v kotelně"));
+    boxes->boxes.clear();
+
+    QString image = ".buffer.qim", version = "2.2";
+    editor->CreateQimFile(&image, &version);
+    QVERIFY(waitForRun());
+    QCOMPARE(boxes->boxTexts(),
+             QStringList{"Error creating EEPROM data, non-correct values are displayed in red colour.\n"
+                         "Found 1 errors, exiting."});
+    const QString named = boxes->boxes.first().detail;
+    QVERIFY2(named.startsWith("Digital Inputs > ") &&
+                 named.endsWith(QStringLiteral(": \"Kouř v kotelně\" has letters outside CP437 and GSM")),
+             qPrintable(named));
+    QVERIFY(isRed(name));
+    QCOMPARE(tabs->tabText(tabs->currentIndex()).remove('&'), QStringLiteral("Digital Inputs"));
+    QVERIFY(tabs->currentWidget()->isAncestorOf(name));
+    QVERIFY(!QFile::exists(".buffer.qim"));
 }
 
 void ConfigTextTest::loneGeneralLine() {
