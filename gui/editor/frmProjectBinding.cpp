@@ -360,7 +360,7 @@ void frmProject::markCodecErrors(const QList<OstrelDiagnostic>& diagnostics) {
                 const QString problem =
                     model->hasKey(key) ? schema().check(key, model->values(key).value(0)) : QString();
                 const QString reason =
-                    tr("%1: %2").arg(fieldTitle(edit), problem.isEmpty() ? d.text : problem);
+                    tr("%1: %2").arg(fieldsAndTabs.fieldTitle(edit), problem.isEmpty() ? d.text : problem);
                 if (!reasons.contains(reason))
                     reasons << reason;
             }
