@@ -1,6 +1,7 @@
 #include "editor/convertDialog.h"
 
-#include "editor/frmProject.h"
+#include "configurationModel.h"
+#include "editor/formIndex.h"
 #include "programFiles.h"
 #include "versionSchema.h"
 #include "workingFiles.h"
@@ -68,9 +69,10 @@ QList<configtext::Section> ConvertDialog::versionDefaults(const QString& version
     return VersionSchema::defaultConfiguration(version, reason);
 }
 
-ConvertDialog::ConvertDialog(frmProject& owner, const QString& target)
-    : QDialog(&owner), editor(owner), versions(new QComboBox(this)), filter(new QComboBox(this)),
-      table(new QTableWidget(0, 4, this)), summary(new QLabel(this)),
+ConvertDialog::ConvertDialog(const ConfigurationModel& configuration, const FormIndex& fields,
+                             QWidget* parent, const QString& target)
+    : QDialog(parent), model(configuration), index(fields), versions(new QComboBox(this)),
+      filter(new QComboBox(this)), table(new QTableWidget(0, 4, this)), summary(new QLabel(this)),
       convertButton(new QPushButton(tr("Convert"), this)) {
     setWindowTitle(tr("Convert to version"));
     versions->setObjectName(QStringLiteral("convertVersion"));
@@ -79,7 +81,7 @@ ConvertDialog::ConvertDialog(frmProject& owner, const QString& target)
     summary->setObjectName(QStringLiteral("convertSummary"));
     convertButton->setObjectName(QStringLiteral("convertButton"));
 
-    const QString from = editor.configuration().version();
+    const QString from = model.version();
     filter->addItem(tr("All settings"), QString());
     for (const QString& kind : kinds)
         filter->addItem(kindCaption(kind), kind);
@@ -134,7 +136,7 @@ ConvertDialog::~ConvertDialog() {
 
 void ConvertDialog::showVersions(const QString& target) {
     listed = true;
-    const QString from = editor.configuration().version();
+    const QString from = model.version();
     QStringList targets = editable(run.versionList());
     targets.removeAll(from);
     if (!run.succeeded() && targets.isEmpty()) {
@@ -174,8 +176,8 @@ void ConvertDialog::startRun() {
         return;
     }
     QString reason;
-    if (!folder.isValid() || !workingfiles::writePrivate(folder.filePath(QStringLiteral("in.txt")),
-                                                         editor.configuration().text(), reason)) {
+    if (!folder.isValid() ||
+        !workingfiles::writePrivate(folder.filePath(QStringLiteral("in.txt")), model.text(), reason)) {
         fail(tr("Cannot write the configuration for the conversion: %1. Check the temporary folder.")
                  .arg(folder.isValid() ? reason : folder.errorString()));
         return;
@@ -218,7 +220,7 @@ void ConvertDialog::showReport(const QByteArray& json) {
         ++counts[kind];
         // The setting as the form names it; its key in the tool tip.
         const QString name = setting.value(QLatin1String("key")).toString();
-        auto* key = new QTableWidgetItem(editor.formIndex().settingCaption(name));
+        auto* key = new QTableWidgetItem(index.settingCaption(name));
         key->setToolTip(name);
         key->setData(Qt::UserRole, kind);
         key->setData(KeyRole, name);

@@ -17,14 +17,17 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QTableWidget;
-class frmProject;
+class ConfigurationModel;
+class FormIndex;
 
 class ConvertDialog : public QDialog {
     Q_OBJECT
 
 public:
+    // Converts the form's configuration (`model`, its settings named as `index` captions them).
     // `target` preselects a version (the module's, say); empty: the first one after the form's.
-    ConvertDialog(frmProject& editor, const QString& target = {});
+    ConvertDialog(const ConfigurationModel& model, const FormIndex& index, QWidget* parent,
+                  const QString& target = {});
     ~ConvertDialog() override;
 
     // The converted configuration, once a report is shown.
@@ -49,7 +52,8 @@ private:
     void applyFilter();
     void fail(const QString& text);
 
-    frmProject& editor;
+    const ConfigurationModel& model;
+    const FormIndex& index;
     QComboBox* versions;
     QComboBox* filter;
     QTableWidget* table;

@@ -240,7 +240,7 @@ void frmProject::newConfiguration() {
 bool frmProject::convertForm(const QString& target) {
     if (refuseSecondRun())
         return false;
-    ConvertDialog dialog(*this, target);
+    ConvertDialog dialog(*model, formIndex(), this, target);
     if (dialog.exec() != QDialog::Accepted || dialog.converted().isEmpty())
         return false;
     const QString version = dialog.targetVersion();
