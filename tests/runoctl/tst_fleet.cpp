@@ -35,6 +35,22 @@ QMap<QString, QPair<QByteArray, quint64>> snapshot(const QString& dir) {
     return files;
 }
 
+// A dry run's "would change N settings" for `name`, and the number of settings it lists under
+// "name:" (a note in parentheses is not a setting).
+QPair<int, int> dryRunCounts(const QString& out, const QString& name) {
+    const QRegularExpression counted(
+        QStringLiteral("^%1 +would change (\\d+) settings").arg(QRegularExpression::escape(name)),
+        QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match = counted.match(out);
+    const QStringList lines = out.split('\n');
+    const qsizetype start = lines.indexOf(name + ':');
+    int listed = 0;
+    for (qsizetype i = start + 1; start >= 0 && i < lines.size() && lines[i].startsWith("  "); ++i)
+        if (!lines[i].startsWith("  ("))
+            ++listed;
+    return {match.hasMatch() ? match.captured(1).toInt() : -1, listed};
+}
+
 } // namespace
 
 class tst_fleet : public QObject {
@@ -270,6 +286,15 @@ void tst_fleet::fleetLifecycle() {
                            "Kept \\(\\d+\\); .*Not in 1.4, dropped \\(\\d+\\)")));
     QCOMPARE(snapshot(dir->filePath("images")), images);
     QVERIFY(!QFile::exists(inventory + ".state"));
+    // The count said is the count of settings listed, for a module of the template's version and
+    // one that the template was converted for.
+    for (const QString name : {"boiler-03", "older"}) {
+        const QPair<int, int> counts = dryRunCounts(run.out, name);
+        QVERIFY2(
+            counts.first > 0 && counts.first == counts.second,
+            qPrintable(
+                QStringLiteral("%1: said %2, listed %3").arg(name).arg(counts.first).arg(counts.second)));
+    }
 
     // Apply: written where possible, the failures named, the state kept.
     run = fleet(QStringList{"apply", inventory} + quick);
