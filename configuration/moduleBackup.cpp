@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <cerrno>
 
@@ -50,8 +49,9 @@ QString write(const QString& baseDir, const QString& name, const QByteArray& ima
 }
 
 QString writeInto(const QString& folder, const QString& name, const QByteArray& image, QString& error) {
-    // mkdir itself rather than QDir: its errno is the system's reason, which QDir drops.
-    if (!QFileInfo(folder).isDir() && ::mkdir(QFile::encodeName(folder).constData(), 0700) != 0) {
+    // mkdir itself rather than QDir: its errno is the system's reason, which QDir drops. Another
+    // writer (one of the fleet's workers) may make the folder at the same moment: no failure.
+    if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST) {
         error = QCoreApplication::translate("moduleBackup", "Cannot create the folder %1: %2")
                     .arg(QDir::toNativeSeparators(folder), qt_error_string(errno));
         return {};
