@@ -196,7 +196,8 @@ void tst_fleet::refusedInventory() {
     QVERIFY(writeFileBytes(path, inventory.toUtf8()));
     const ToolRun run = fleet(QStringList{"status", path} + options);
     QCOMPARE(run.exitCode, 2);
-    QCOMPARE(run.errLines, QStringList{QString(err).replace("INV", path)});
+    QVERIFY2(run.errLines == QStringList{QString(err).replace("INV", path)},
+             qPrintable(run.errLines.join('\n')));
     QCOMPARE(run.out, QString());
 }
 
@@ -261,7 +262,7 @@ void tst_fleet::fleetLifecycle() {
     // Status: every module empty, so none matches; two cannot be reached.
     ToolRun run = fleet(QStringList{"status", inventory, "--json"} + quick);
     QCOMPARE(run.exitCode, 1);
-    QCOMPARE(run.errLines, alwaysFailing);
+    QVERIFY2(run.errLines == alwaysFailing, qPrintable(run.errLines.join('\n')));
     const QJsonArray status = QJsonDocument::fromJson(run.out.toUtf8()).array();
     QCOMPARE(status.size(), 20);
     for (const QJsonValue& module : status) {
@@ -276,7 +277,7 @@ void tst_fleet::fleetLifecycle() {
     const auto images = snapshot(dir->filePath("images"));
     run = fleet(QStringList{"apply", inventory, "--dry-run"} + quick);
     QCOMPARE(run.exitCode, 1);
-    QCOMPARE(run.errLines, alwaysFailing);
+    QVERIFY2(run.errLines == alwaysFailing, qPrintable(run.errLines.join('\n')));
     QVERIFY2(run.out.contains("boiler-03:\n"), qPrintable(run.out));
     QVERIFY(run.out.contains("  phone0: (none) -> \"+420602000003\"\n"));
     QVERIFY(run.out.contains("  heslo: changes (secret, values not shown)\n"));
@@ -299,8 +300,9 @@ void tst_fleet::fleetLifecycle() {
     // Apply: written where possible, the failures named, the state kept.
     run = fleet(QStringList{"apply", inventory} + quick);
     QCOMPARE(run.exitCode, 1);
-    QCOMPARE(run.errLines, alwaysFailing + QStringList{failing.arg(
-                                               "refusing", "not written: EEPROM not accepted by module.")});
+    QVERIFY2(run.errLines == alwaysFailing + QStringList{failing.arg(
+                                                 "refusing", "not written: EEPROM not accepted by module.")},
+             qPrintable(run.errLines.join('\n')));
     QHash<QString, QString> result = results(run.out);
     QCOMPARE(result.value("boiler-00"), QStringLiteral("written"));
     QCOMPARE(result.value("older"), QStringLiteral("written"));
@@ -340,7 +342,7 @@ void tst_fleet::fleetLifecycle() {
                  QFileDevice::WriteUser);
     QVERIFY(fileBytes(backups + "/boiler-07/boiler-07.txt").contains("[phone0]\n\"+420602000007\""));
     const auto first = snapshot(backups);
-    QCOMPARE(run.errLines, QStringList{alwaysFailing.last()});
+    QVERIFY2(run.errLines == QStringList{alwaysFailing.last()}, qPrintable(run.errLines.join('\n')));
     QCOMPARE(results(run.out).value("refusing"),
              QStringLiteral("new, image only (the module's image does not decode: "
                             "Error: Empty input file.)"));
@@ -348,6 +350,23 @@ void tst_fleet::fleetLifecycle() {
     run = fleet(QStringList{"backup", inventory, backups} + quick, mended);
     QCOMPARE(results(run.out).value("boiler-07"), QStringLiteral("unchanged"));
     QCOMPARE(snapshot(backups), first);
+
+    // One module written since: its backup is rewritten, no other.
+    modules[7].extra.replace("+420602000007", "+420602999007");
+    QVERIFY(writeFileBytes(inventory, inventoryText(modules).toUtf8()));
+    const QStringList seventh{"--select", "name=boiler-07"};
+    run = fleet(QStringList{"apply", inventory} + seventh + quick, mended);
+    QCOMPARE(results(run.out).value("boiler-07"), QStringLiteral("written"));
+    run = fleet(QStringList{"backup", inventory, backups} + quick, mended);
+    QCOMPARE(results(run.out).value("boiler-07"), QStringLiteral("changed"));
+    QCOMPARE(results(run.out).value("boiler-06"), QStringLiteral("unchanged"));
+    QVERIFY(fileBytes(backups + "/boiler-07/boiler-07.txt").contains("[phone0]\n\"+420602999007\""));
+    auto changed = snapshot(backups);
+    for (const QString& file : {backups + "/boiler-07/boiler-07.qim", backups + "/boiler-07/boiler-07.txt"}) {
+        QVERIFY(changed.value(file) != first.value(file));
+        changed.insert(file, first.value(file));
+    }
+    QCOMPARE(changed, first);
 
     // Status tells the age of each module's last backup; the silent one has none.
     run = fleet(QStringList{"status", inventory, "--json", "--backup-dir", backups} + quick, mended);
@@ -367,7 +386,7 @@ void tst_fleet::oneSerialDeviceAtATime() {
                                  .arg(bench.serialPath)
                                  .toUtf8()));
     const ToolRun run = fleet({"status", path, "--json", "--jobs", "8", "--timeout", "2000"});
-    QCOMPARE(run.errLines, QStringList());
+    QVERIFY2(run.errLines == QStringList(), qPrintable(run.errLines.join('\n')));
     QCOMPARE(run.exitCode, 0);
     const QJsonArray status = QJsonDocument::fromJson(run.out.toUtf8()).array();
     QCOMPARE(status.size(), 2);
@@ -445,7 +464,8 @@ void tst_fleet::linksBelowTheFolders() {
     const ToolRun run = fleet(command == "backup" ? QStringList{"backup", inventory, dir->filePath("DIR")}
                                                   : QStringList{"apply", inventory});
     QCOMPARE(run.exitCode, exitCode);
-    QCOMPARE(run.errLines, QStringList{QString(err).replace("T/", dir->path() + "/")});
+    QVERIFY2(run.errLines == QStringList{QString(err).replace("T/", dir->path() + "/")},
+             qPrintable(run.errLines.join('\n')));
     QCOMPARE(snapshot(outside), before);
     QCOMPARE(QFile::permissions(outside + "/elsewhere"), modes[0]);
     QCOMPARE(QFile::permissions(outside + "/some-file"), modes[1]);
@@ -484,7 +504,7 @@ void tst_fleet::resumeSeesWhatChanged() {
 
     QVERIFY(write("+420602000002"));
     run = fleet({"apply", inventory, "--resume", statePath});
-    QCOMPARE(run.errLines, QStringList());
+    QVERIFY2(run.errLines == QStringList(), qPrintable(run.errLines.join('\n')));
     QCOMPARE(run.exitCode, 0);
     const QHash<QString, QString> result = results(run.out);
     QCOMPARE(result.value("kept"), QStringLiteral("done earlier"));
