@@ -45,18 +45,18 @@ bool runAndWait(OstrelRun& run) {
     return done.wait(WaitMs) && done.size() == 1;
 }
 
-char* describe(const QList<OstrelDiagnostic>& diagnostics) {
+QByteArray described(const QList<OstrelDiagnostic>& diagnostics) {
     QStringList parts;
     for (const OstrelDiagnostic& d : diagnostics)
         parts << QStringLiteral("%1|%2|%3").arg(int(d.kind)).arg(d.text, d.keys.join(QLatin1Char(' ')));
-    return qstrdup(qPrintable(parts.join(QStringLiteral(" / "))));
+    return parts.join(QStringLiteral(" / ")).toLocal8Bit();
 }
 
 } // namespace
 
 // QCOMPARE names what differs.
 char* toString(const OstrelDiagnostic& diagnostic) {
-    return describe({diagnostic});
+    return qstrdup(described({diagnostic}).constData());
 }
 
 class tst_OstrelClient : public QObject {
@@ -88,7 +88,7 @@ void tst_OstrelClient::describesAVersion() {
     OstrelRun run;
     QVERIFY(run.describe(QStringLiteral("2.2")));
     QVERIFY(runAndWait(run));
-    QVERIFY2(run.succeeded(), describe(run.diagnostics()));
+    QVERIFY2(run.succeeded(), described(run.diagnostics()).constData());
     const QJsonArray settings =
         QJsonDocument::fromJson(run.standardOutput()).object().value(QLatin1String("settings")).toArray();
     QVERIFY(settings.size() > 100);
@@ -124,7 +124,7 @@ void tst_OstrelClient::convertsWithAReport() {
     QVERIFY(!run.convert(QStringLiteral("in.txt"), QStringLiteral("2.1"), QStringLiteral("r.json"),
                          QStringLiteral("o.txt")));
     QVERIFY(runAndWait(run));
-    QVERIFY2(run.succeeded(), describe(run.diagnostics()));
+    QVERIFY2(run.succeeded(), described(run.diagnostics()).constData());
     QList<configtext::Section> sections;
     QString reason;
     QVERIFY2(configtext::readFile(QStringLiteral("out.txt"), sections, reason), qPrintable(reason));

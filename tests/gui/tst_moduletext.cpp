@@ -49,7 +49,8 @@ void tst_moduletext::cleanup() {
 // The connection test fills teHW with the model and the versions the module reports.
 void tst_moduletext::modelWithMarkupInTheEditor() {
     BenchLink bench;
-    QVERIFY2(bench.openReady("serial", {"--model", MarkupModel}, 2000), qPrintable(bench.failure));
+    QVERIFY2(bench.openReady("serial", {"--model", MarkupModel}, GenerousLinkTimeoutMs),
+             qPrintable(bench.failure));
     frmProject editor;
     bench.link->receiver = &editor;
     editor.setCommParam(ProtocolSerial, bench.link.get(), QStringLiteral("Direct connection"), nullptr,

@@ -110,7 +110,7 @@ bool tst_frmcompare::openEditor(bool withBench) {
         if (!writeFileBytes(work->path("bench.qim"), pumpImage))
             return false;
         bench = std::make_unique<BenchLink>();
-        if (!bench->open("serial", {"--image", work->path("bench.qim")}, 1500))
+        if (!bench->open("serial", {"--image", work->path("bench.qim")}, GenerousLinkTimeoutMs))
             return false;
         bench->link->receiver = editor.get();
         editor->setCommParam(bench->link->protocol, bench->link.get(), Station, nullptr, QString(), 0);

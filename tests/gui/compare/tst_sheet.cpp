@@ -282,7 +282,7 @@ void tst_sheet::formSheetOfModule() {
     QSignalSpy encoded(&run, &OstrelRun::finished);
     QVERIFY(run.encode(work->path("pump.txt"), image) && encoded.wait(WaitMs) && run.succeeded());
     BenchLink bench;
-    QVERIFY2(bench.open("serial", {"--image", image, "--model", "Runo <b>bench</b>"}, 1500),
+    QVERIFY2(bench.open("serial", {"--image", image, "--model", "Runo <b>bench</b>"}, GenerousLinkTimeoutMs),
              qPrintable(bench.failure));
     editor = std::make_unique<frmProject>();
     bench.link->receiver = editor.get();

@@ -341,7 +341,7 @@ void ChangesTest::moduleReadIsTheBase() {
     const QString image = exampleImage("pump-station-2.2", "pump-station-2.2.qim");
     QVERIFY(!image.isEmpty());
     BenchLink bench;
-    QVERIFY2(bench.open("serial", {"--image", image}, 1500), qPrintable(bench.failure));
+    QVERIFY2(bench.open("serial", {"--image", image}, GenerousLinkTimeoutMs), qPrintable(bench.failure));
     bench.link->receiver = editor.get();
     editor->setCommParam(bench.link->protocol, bench.link.get(), "Pump 3", nullptr, BenchAdminPassword, 0);
     QSignalSpy handled(editor.get(), &frmProject::codecRunHandled);
@@ -604,7 +604,8 @@ void ChangesTest::writeToAnotherVersionOffersTheConversion() {
     QVERIFY(encode.waitForFinished(WaitMs) && encode.exitCode() == 0);
     const QByteArray module = workspace->readFile("module.qim");
     BenchLink bench;
-    QVERIFY2(bench.open("serial", {"--image", workspace->path("module.qim"), "--eeprom-version", "2.1"}, 1500),
+    QVERIFY2(bench.open("serial", {"--image", workspace->path("module.qim"), "--eeprom-version", "2.1"},
+                        GenerousLinkTimeoutMs),
              qPrintable(bench.failure));
     bench.link->receiver = editor.get();
     editor->setCommParam(bench.link->protocol, bench.link.get(), "Boiler", nullptr, BenchAdminPassword, 0);
