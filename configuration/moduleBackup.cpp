@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 
@@ -51,10 +52,13 @@ QString write(const QString& baseDir, const QString& name, const QByteArray& ima
 QString writeInto(const QString& folder, const QString& name, const QByteArray& image, QString& error) {
     // mkdir itself rather than QDir: its errno is the system's reason, which QDir drops. Another
     // writer (one of the fleet's workers) may make the folder at the same moment: no failure.
-    if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST) {
-        error = QCoreApplication::translate("moduleBackup", "Cannot create the folder %1: %2")
-                    .arg(QDir::toNativeSeparators(folder), qt_error_string(errno));
-        return {};
+    if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0) {
+        const int cause = errno;
+        if (cause != EEXIST || !QFileInfo(folder).isDir()) {
+            error = QCoreApplication::translate("moduleBackup", "Cannot create the folder %1: %2")
+                        .arg(QDir::toNativeSeparators(folder), qt_error_string(cause));
+            return {};
+        }
     }
 
     const QString stem = name.endsWith(QStringLiteral(".qim")) ? name.chopped(4) : name;

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds every program and runs every test under the address and
-# undefined-behaviour sanitizers (warnings are errors, as in the dev build), then the parsers'
-# fuzz targets for a few seconds each (clang, libFuzzer), and last the fleet's stress test under
-# ThreadSanitizer. The last two build only the programs their tests need (the presets name them).
-# A plain dev build of the same suite finds nothing that the sanitizer build misses, so the test
-# command leaves it to `cmake --preset dev` by hand (and builds the benchmarks there only). Each
-# pass's build and test time is printed at the end, also when a pass fails.
+# Installs what is missing, then three passes, the short ones first so that their faults show
+# early: the fleet's stress test under ThreadSanitizer, the parsers' fuzz targets for a few seconds
+# each (clang, libFuzzer), and last every program and every test under the address and
+# undefined-behaviour sanitizers (warnings are errors, as in the dev build). The first two build
+# only the programs their tests need (the presets name them). A plain dev build of the same suite
+# finds nothing that the sanitizer build misses, so the test command leaves it to
+# `cmake --preset dev` by hand (and builds the benchmarks there only). Each pass's build and test
+# time is printed at the end, also when a pass fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,7 +20,7 @@ report_times() {
 }
 trap report_times EXIT
 
-for preset in asan fuzz tsan; do
+for preset in tsan fuzz asan; do
   echo "=== $preset: configure and build"
   start=$SECONDS
   cmake --preset "$preset" >/dev/null
