@@ -7,11 +7,11 @@
 #include "configText.h"
 #include "imageVerify.h"
 #include "moduleSession.h"
+#include "toolRun.h"
 #include "workingFiles.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -24,14 +24,10 @@ namespace {
 constexpr int WaitMs = 60000; // a net only: every wait ends on the session's own signal
 constexpr int TcpBlock = 128;
 
-QByteArray ostrel(const QStringList& arguments, const QByteArray& input, const QString& dir) {
-    const QString in = dir + "/in", out = dir + "/out";
-    if (!writeFileBytes(in, input))
-        return {};
-    QFile::remove(out);
-    QProcess process;
-    process.start(QStringLiteral(OSTREL_PATH), arguments + QStringList{in, out});
-    if (!process.waitForFinished(WaitMs) || process.exitCode() != 0)
+// The image ostrel encodes from `text`, through files in `dir`.
+QByteArray encoded(const QByteArray& text, const QString& dir) {
+    const QString in = dir + "/in.txt", out = dir + "/out.qim";
+    if (!writeFileBytes(in, text) || runTool(QStringLiteral(OSTREL_PATH), {"-e", in, out}).exitCode != 0)
         return {};
     return fileBytes(out);
 }
@@ -73,7 +69,7 @@ void tst_modulesession::init() {
     QFile example(QStringLiteral(RUNO_EXAMPLES_DIR "/pump-station-2.2.txt"));
     QVERIFY(example.open(QIODevice::ReadOnly));
     const QByteArray text = example.readAll();
-    moduleImage = ostrel({"-e"}, text, dir->path());
+    moduleImage = encoded(text, dir->path());
     QVERIFY(!moduleImage.isEmpty());
     QList<configtext::Section> sections = configtext::parse(text);
     const QString version = configtext::version(sections);
