@@ -1,12 +1,8 @@
 #include "fleetCommands.h"
 
-#include "boundedRead.h"
-#include "fleetImage.h"
-#include "fleetLink.h"
 #include "fleetRun.h"
-#include "imageVerify.h"
+#include "fleetWork.h"
 #include "inventory.h"
-#include "moduleBackup.h"
 #include "noticePrinter.h"
 #include "planCheck.h"
 #include "privateFile.h"
@@ -14,23 +10,18 @@
 #include "terminalText.h"
 
 #include <QCommandLineParser>
-#include <QCryptographicHash>
 #include <QDateTime>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <mutex>
 #include <optional>
 
-#include <sys/stat.h>
-#include <utime.h>
+#include <unistd.h>
 
 const char* const fleetUsage = R"(Usage: runoctl fleet status INVENTORY [--json] [--backup-dir DIR]
        runoctl fleet backup INVENTORY DIR
@@ -72,27 +63,11 @@ namespace {
 
 struct FleetOptions {
     QString command;
-    QString inventoryPath;
-    QString backupDir;
     QString statePath;
-    bool resume = false;
-    bool dryRun = false;
     bool json = false;
     int jobs = 8;
-    FleetTiming timing;
+    fleet::WorkOptions work;
     QList<ModuleSelection> selections;
-};
-
-// What happened to one module.
-struct ModuleReport {
-    bool ok = false;
-    QString error;
-    bool reachable = false;
-    ModuleIdentity identity;
-    std::optional<bool> matches;
-    QString result; // backup and apply: a word or two for the summary table
-    QStringList differences;
-    QString conversion;
 };
 
 int usageError(const QString& message) {
@@ -120,7 +95,7 @@ bool parseFleetOptions(const QStringList& arguments, FleetOptions& options, QStr
         return true;
     const QStringList positional = parser.positionalArguments();
     options.command = positional.value(0);
-    options.inventoryPath = positional.value(1);
+    options.work.inventoryPath = positional.value(1);
     const QHash<QString, int> argumentCounts{{"status", 2}, {"backup", 3}, {"apply", 2}};
     if (!argumentCounts.contains(options.command)) {
         error = options.command.isEmpty()
@@ -145,13 +120,13 @@ bool parseFleetOptions(const QStringList& arguments, FleetOptions& options, QStr
         !onlyFor(resume, "apply"))
         return false;
     options.json = parser.isSet(json);
-    options.dryRun = parser.isSet(dryRun);
-    options.backupDir =
+    options.work.dryRun = parser.isSet(dryRun);
+    options.work.backupDir =
         options.command == QLatin1String("backup") ? positional.value(2) : parser.value(backupDir);
-    options.resume = parser.isSet(resume);
+    options.work.resume = parser.isSet(resume);
     options.statePath =
-        options.resume ? parser.value(resume) : options.inventoryPath + QStringLiteral(".state");
-    if (options.resume && options.dryRun) {
+        options.work.resume ? parser.value(resume) : options.work.inventoryPath + QStringLiteral(".state");
+    if (options.work.resume && options.work.dryRun) {
         error = QStringLiteral("--dry-run changes nothing, so there is nothing to --resume");
         return false;
     }
@@ -182,12 +157,12 @@ bool parseFleetOptions(const QStringList& arguments, FleetOptions& options, QStr
     if (parser.isSet(timeout)) {
         if (!number(timeout, 1, 3600000, value))
             return false;
-        options.timing.timeoutMs = int(value);
+        options.work.timing.timeoutMs = int(value);
     }
     if (parser.isSet(maxTime)) {
         if (!number(maxTime, 0.001, 86400, value))
             return false;
-        options.timing.maxTimeMs = qMax(1, qRound(value * 1000));
+        options.work.timing.maxTimeMs = qMax(1, qRound(value * 1000));
     }
     return true;
 }
@@ -195,21 +170,20 @@ bool parseFleetOptions(const QStringList& arguments, FleetOptions& options, QStr
 // The passwords of the selected TCP modules, read once from the environment.
 bool readPasswords(const QList<InventoryModule>& modules, QHash<QString, QString>& passwords,
                    QString& error) {
-    for (const InventoryModule& module : modules) {
-        if (!module.tcp || passwords.contains(module.passwordEnv))
-            continue;
-        const QByteArray name = module.passwordEnv.toLocal8Bit();
-        const QString password = qEnvironmentVariable(name.constData());
-        if (password.isEmpty()) {
+    QStringList missing;
+    passwords = fleet::environmentPasswords(modules, missing);
+    if (missing.isEmpty())
+        return true;
+    for (const InventoryModule& module : modules)
+        if (module.tcp && module.passwordEnv == missing.first()) {
+            const QByteArray name = module.passwordEnv.toLocal8Bit();
             error = QStringLiteral("module %1: the environment variable %2 is %3")
                         .arg(module.name, module.passwordEnv,
                              qEnvironmentVariableIsSet(name.constData()) ? QStringLiteral("empty")
                                                                          : QStringLiteral("not set"));
-            return false;
+            break;
         }
-        passwords.insert(module.passwordEnv, password);
-    }
-    return true;
+    return false;
 }
 
 void printTable(const QStringList& headings, const QList<QStringList>& rows) {
@@ -252,284 +226,39 @@ QString age(qint64 seconds) {
     return QStringLiteral("%1 d").arg(seconds / 86400);
 }
 
-QString backupImagePath(const QString& dir, const QString& name) {
-    return QDir(dir).filePath(name + QLatin1Char('/') + name + QStringLiteral(".qim"));
-}
-
-std::optional<qint64> backupAge(const QString& dir, const QString& name) {
-    if (dir.isEmpty())
-        return std::nullopt;
-    const QFileInfo image(backupImagePath(dir, name));
-    if (!image.exists())
-        return std::nullopt;
-    return image.lastModified().secsTo(QDateTime::currentDateTime());
-}
-
-// The digest of a planned image, kept in the state so that a resume sees a plan that changed.
-QString planDigest(const QByteArray& image) {
-    return QString::fromLatin1(QCryptographicHash::hash(image, QCryptographicHash::Sha256).toHex());
-}
-
-// A file of a module under a folder the user named: written only when no component below that
-// folder is a symbolic link (a link there could point anywhere), by rename of a new owner-only file.
-bool writeBelow(const QString& root, const QString& relative, const QByteArray& content, QString& error) {
-    const QString path = QDir(root).filePath(relative);
-    return privatefile::noLinkBelow(root, relative, error) &&
-           privatefile::makeFolder(QFileInfo(path).absolutePath(), error) &&
-           privatefile::write(path, content, error);
-}
-
-// Everything one module's work needs; each piece of work runs on its own thread.
-struct FleetJob {
-    const FleetOptions& options;
-    const QList<InventoryModule>& modules;
-    const QHash<QString, QString>& passwords;
-    QList<ModuleReport>& reports;
-
-    // Opens the link and reads the module's identity and, when `image` is given, its image.
-    bool connect(const InventoryModule& module, FleetLink& link, ModuleReport& report,
-                 QByteArray* image) const {
-        if (!link.open(module, passwords.value(module.passwordEnv), report.error))
-            return false;
-        report.reachable = true;
-        return link.readIdentity(report.identity, report.error) &&
-               (!image || link.readImage(*image, report.error));
-    }
-
-    bool status(qsizetype index) const {
-        const InventoryModule& module = modules[index];
-        ModuleReport& report = reports[index];
-        FleetLink link(options.timing);
-        QByteArray image;
-        const bool withTemplate = !module.templatePath.isEmpty();
-        if (!connect(module, link, report, withTemplate ? &image : nullptr))
-            return false;
-        if (withTemplate) {
-            QTemporaryDir work;
-            fleetImage::Wanted wanted;
-            if (!plancheck::checkOverrides(options.inventoryPath, module, report.identity.eeprom,
-                                           report.error) ||
-                !fleetImage::wanted(module, report.identity.eeprom, work.path(), wanted, report.error))
-                return false;
-            report.matches = image == link.asKept(wanted.image);
-        }
-        if (!module.version.isEmpty() && module.version != report.identity.eeprom)
-            report.matches = false;
-        return report.ok = true;
-    }
-
-    bool backup(qsizetype index) const {
-        const InventoryModule& module = modules[index];
-        ModuleReport& report = reports[index];
-        FleetLink link(options.timing);
-        QByteArray image;
-        if (!connect(module, link, report, &image))
-            return false;
-        const QString imageName = module.name + QLatin1Char('/') + module.name + QStringLiteral(".qim");
-        const QString textName = module.name + QLatin1Char('/') + module.name + QStringLiteral(".txt");
-        const QString imagePath = backupImagePath(options.backupDir, module.name);
-        // Nothing is read, touched or written through a link below DIR.
-        if (!privatefile::noLinkBelow(options.backupDir, imageName, report.error) ||
-            !privatefile::noLinkBelow(options.backupDir, textName, report.error))
-            return false;
-        QByteArray previous;
-        QString unread;
-        const bool existed = QFileInfo::exists(imagePath);
-        if (existed &&
-            boundedread::readFile(imagePath, boundedread::MaxImageBytes, QStringLiteral("an image"), previous,
-                                  unread) &&
-            previous == image) {
-            // Not rewritten, so a folder kept in version control shows real changes only; the time
-            // stamp says when the module was last backed up.
-            ::utime(QFile::encodeName(imagePath).constData(), nullptr);
-            report.result = QStringLiteral("unchanged");
-            return report.ok = true;
-        }
-        QTemporaryDir work;
-        QByteArray text;
-        QString undecodable;
-        const QString textPath = QDir(options.backupDir).filePath(textName);
-        const bool decoded = fleetImage::decodeText(image, work.path(), text, undecodable);
-        // An image ostrel cannot read (an empty EEPROM, a foreign layout) is still kept whole; a
-        // text of an earlier image would then mislead, so it goes.
-        if ((decoded ? !writeBelow(options.backupDir, textName, text, report.error)
-                     : QFile::exists(textPath) && !QFile::remove(textPath)) ||
-            !writeBelow(options.backupDir, imageName, image, report.error)) {
-            if (report.error.isEmpty())
-                report.error = QStringLiteral("cannot remove %1").arg(textPath);
-            return false;
-        }
-        report.result = existed ? QStringLiteral("changed") : QStringLiteral("new");
-        if (!decoded)
-            report.result += QStringLiteral(", image only (%1)").arg(undecodable);
-        return report.ok = true;
-    }
-};
-
-// The results of fleet apply, one entry per module, saved whole after every change. An entry
-// holds the result, the module's EEPROM version and the digest of the image planned for it, and
-// the backup of its image taken before it was written (kept across runs).
-class ApplyState {
+// On a terminal, a progress line that counts done, failed and remaining modules.
+class Progress {
 public:
-    ApplyState(const QString& statePath, const QString& inventory)
-        : path(statePath), inventoryPath(inventory) {}
-
-    bool load(QString& error) {
-        QByteArray content;
-        if (!boundedread::readFile(path, boundedread::MaxTextBytes, QStringLiteral("a state file"), content,
-                                   error)) {
-            error = QStringLiteral("the state: %1").arg(error);
-            return false;
-        }
-        QJsonParseError parseError;
-        const QJsonDocument document = QJsonDocument::fromJson(content, &parseError);
-        if (!document.isObject() || !document.object().value(QStringLiteral("modules")).isObject()) {
-            error = QStringLiteral("%1 is not a state file of runoctl fleet apply").arg(path);
-            return false;
-        }
-        modules = document.object().value(QStringLiteral("modules")).toObject();
-        return true;
+    explicit Progress(qsizetype modules) : total(modules), shown(::isatty(STDERR_FILENO) == 1) { print(); }
+    ~Progress() {
+        if (shown)
+            std::fputs("\r\033[K", stderr);
     }
-
-    QJsonObject entry(const QString& name) const {
+    void finished(bool ok) {
         const std::lock_guard lock(mutex);
-        return modules.value(name).toObject();
-    }
-
-    static bool finished(const QJsonObject& entry) {
-        const QString result = entry.value(QStringLiteral("result")).toString();
-        return result == QLatin1String("written") || result == QLatin1String("up to date");
-    }
-
-    // Records one module and saves the file; a state that cannot be saved is reported with the
-    // module, since a resume would then repeat its work. The backup of an earlier entry stays.
-    bool record(const QString& name, const QString& result, const QJsonObject& details, QString& error) {
-        const std::lock_guard lock(mutex);
-        const QString earlierBackup =
-            modules.value(name).toObject().value(QStringLiteral("backup")).toString();
-        QJsonObject entry = details;
-        entry.insert(QStringLiteral("result"), result);
-        entry.insert(QStringLiteral("time"), QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
-        if (!entry.contains(QStringLiteral("backup")) && !earlierBackup.isEmpty())
-            entry.insert(QStringLiteral("backup"), earlierBackup);
-        modules.insert(name, entry);
-        const QJsonObject document{{"inventory", QFileInfo(inventoryPath).absoluteFilePath()},
-                                   {"modules", modules}};
-        return privatefile::write(path, QJsonDocument(document).toJson(), error);
-    }
-
-    QString folder() const { return QFileInfo(path).absolutePath(); }
-
-private:
-    const QString path;
-    const QString inventoryPath;
-    mutable std::mutex mutex;
-    QJsonObject modules;
-};
-
-struct ApplyJob {
-    const FleetJob& fleet;
-    ApplyState& state;
-
-    bool run(qsizetype index) const {
-        const InventoryModule& module = fleet.modules[index];
-        ModuleReport& report = fleet.reports[index];
-        if (fleet.options.resume && unchangedSinceFinished(module)) {
-            report.result = QStringLiteral("done earlier");
-            return report.ok = true;
-        }
-        QJsonObject details;
-        const bool ok = apply(module, report, details);
-        if (fleet.options.dryRun)
-            return ok;
-        if (!report.ok)
-            details.insert(QStringLiteral("error"), report.error);
-        QString error;
-        if (!state.record(module.name, report.ok ? report.result : QStringLiteral("failed"), details,
-                          error)) {
-            report.ok = false;
-            report.error = report.error.isEmpty() ? error : report.error + QStringLiteral("; ") + error;
-        }
-        return report.ok;
+        ++(ok ? done : failed);
+        print();
     }
 
 private:
-    // Finished in an earlier run, and the plan for the version it had then is still the same
-    // image: the template and the overrides did not change since.
-    bool unchangedSinceFinished(const InventoryModule& module) const {
-        const QJsonObject entry = state.entry(module.name);
-        const QString version = entry.value(QStringLiteral("version")).toString();
-        if (!ApplyState::finished(entry) || version.isEmpty())
-            return false;
-        QTemporaryDir work;
-        fleetImage::Wanted wanted;
-        QString ignored;
-        return fleetImage::wanted(module, version, work.path(), wanted, ignored) &&
-               planDigest(wanted.image) == entry.value(QStringLiteral("plan")).toString();
+    void print() const {
+        if (!shown)
+            return;
+        std::fprintf(stderr, "\rfleet: %lld done, %lld failed, %lld remaining\033[K",
+                     static_cast<long long>(done), static_cast<long long>(failed),
+                     static_cast<long long>(total - done - failed));
+        std::fflush(stderr);
     }
 
-    bool apply(const InventoryModule& module, ModuleReport& report, QJsonObject& details) const {
-        FleetLink link(fleet.options.timing);
-        QByteArray image;
-        if (!fleet.connect(module, link, report, &image))
-            return false;
-        const QString version = report.identity.eeprom;
-        QTemporaryDir work;
-        fleetImage::Wanted wanted;
-        if (!plancheck::checkOverrides(fleet.options.inventoryPath, module, version, report.error) ||
-            !fleetImage::wanted(module, version, work.path(), wanted, report.error))
-            return false;
-        details.insert(QStringLiteral("version"), version);
-        details.insert(QStringLiteral("plan"), planDigest(wanted.image));
-        if (!wanted.conversionSummary.isEmpty())
-            report.conversion = QStringLiteral("template %1 converted to %2: %3")
-                                    .arg(wanted.templateVersion, version, wanted.conversionSummary);
-        report.matches = image == link.asKept(wanted.image);
-        if (*report.matches) {
-            report.result = QStringLiteral("up to date");
-            return report.ok = true;
-        }
-        if (fleet.options.dryRun) {
-            QList<configtext::Section> current, target;
-            QString unreadable;
-            if (!fleetImage::decode(wanted.image, work.path(), target, report.error))
-                return false;
-            // An empty or foreign image still shows what would be written: every setting as new.
-            if (!fleetImage::decode(image, work.path(), current, unreadable))
-                report.differences << QStringLiteral("(%1; every setting shown as new)").arg(unreadable);
-            const QStringList changes = fleetImage::differences(current, target);
-            report.differences += changes;
-            report.result = QStringLiteral("would change %1 settings").arg(changes.size());
-            return report.ok = true;
-        }
-        if (!wanted.conversionReport.isEmpty() &&
-            !writeBelow(state.folder(),
-                        QStringLiteral("reports/") + module.name + QStringLiteral(".conversion.txt"),
-                        wanted.conversionReport, report.error))
-            return false;
-        modulewrite::Request request;
-        request.image = wanted.image;
-        request.backupBase = state.folder();
-        request.station = module.name;
-        request.identity = report.identity;
-        request.current = image;
-        // A run killed during the write still leaves the backup's name in the state.
-        request.backedUp = [&](const QString& backup, QString& unsaved) {
-            details.insert(QStringLiteral("backup"), backup);
-            return state.record(module.name, QStringLiteral("writing"), details, unsaved);
-        };
-        const modulewrite::Result result = link.write(request);
-        if (!result.ok()) {
-            report.error = result.describe();
-            return false;
-        }
-        report.result = QStringLiteral("written");
-        return report.ok = true;
-    }
+    std::mutex mutex;
+    const qsizetype total;
+    const bool shown;
+    qsizetype done = 0;
+    qsizetype failed = 0;
 };
 
 // The version the module reports, and the one the inventory expects when they differ.
-QString eepromColumn(const InventoryModule& module, const ModuleReport& report) {
+QString eepromColumn(const InventoryModule& module, const fleet::ModuleReport& report) {
     const QString reported = report.identity.eeprom;
     if (!report.reachable || module.version.isEmpty() || module.version == reported)
         return reported;
@@ -542,12 +271,12 @@ QString yesNo(std::optional<bool> value) {
 }
 
 void printStatus(const FleetOptions& options, const QList<InventoryModule>& modules,
-                 const QList<ModuleReport>& reports) {
+                 const QList<fleet::ModuleReport>& reports) {
     if (options.json) {
         QJsonArray list;
         for (qsizetype i = 0; i < modules.size(); ++i) {
-            const ModuleReport& report = reports[i];
-            const std::optional<qint64> backup = backupAge(options.backupDir, modules[i].name);
+            const fleet::ModuleReport& report = reports[i];
+            const std::optional<qint64> backup = fleet::backupAge(options.work.backupDir, modules[i].name);
             const auto text = [&report](const QString& value) {
                 return report.reachable && !value.isEmpty() ? QJsonValue(value) : QJsonValue();
             };
@@ -570,8 +299,8 @@ void printStatus(const FleetOptions& options, const QList<InventoryModule>& modu
     }
     QList<QStringList> rows;
     for (qsizetype i = 0; i < modules.size(); ++i) {
-        const ModuleReport& report = reports[i];
-        const std::optional<qint64> backup = backupAge(options.backupDir, modules[i].name);
+        const fleet::ModuleReport& report = reports[i];
+        const std::optional<qint64> backup = fleet::backupAge(options.work.backupDir, modules[i].name);
         rows << QStringList{modules[i].name,
                             report.reachable ? QStringLiteral("yes") : QStringLiteral("no"),
                             report.identity.model,
@@ -586,11 +315,11 @@ void printStatus(const FleetOptions& options, const QList<InventoryModule>& modu
 }
 
 void printResults(const FleetOptions& options, const QList<InventoryModule>& modules,
-                  const QList<ModuleReport>& reports) {
+                  const QList<fleet::ModuleReport>& reports) {
     QList<QStringList> rows;
     for (qsizetype i = 0; i < modules.size(); ++i) {
-        const ModuleReport& report = reports[i];
-        if (options.dryRun && report.ok && !report.differences.isEmpty()) {
+        const fleet::ModuleReport& report = reports[i];
+        if (options.work.dryRun && report.ok && !report.differences.isEmpty()) {
             std::printf("%s:\n", qPrintable(modules[i].name));
             for (const QString& line : report.differences)
                 std::printf("  %s\n", qPrintable(terminalSafe(line)));
@@ -614,12 +343,12 @@ int runFleetCommand(const QStringList& arguments) {
         return ExitSuccess;
     }
     Inventory inventory;
-    if (!loadInventory(options.inventoryPath, inventory, error))
+    if (!loadInventory(options.work.inventoryPath, inventory, error))
         return reportFailure(ExitUsage, error);
     const QList<InventoryModule> modules = selectModules(inventory.modules, options.selections);
     if (modules.isEmpty())
         return reportFailure(ExitUsage,
-                             QStringLiteral("no module of %1 is selected").arg(options.inventoryPath));
+                             QStringLiteral("no module of %1 is selected").arg(options.work.inventoryPath));
     if (options.command == QLatin1String("apply") && !refuseSharedSerialDevices(inventory, modules, error))
         return reportFailure(ExitUsage, error);
     if (!plancheck::checkPlans(inventory, modules, options.jobs, error))
@@ -627,7 +356,7 @@ int runFleetCommand(const QStringList& arguments) {
     QHash<QString, QString> passwords;
     if (!readPasswords(modules, passwords, error))
         return reportFailure(ExitUsage, error);
-    if (options.command == QLatin1String("apply") && !options.dryRun)
+    if (options.command == QLatin1String("apply") && !options.work.dryRun)
         for (const InventoryModule& module : modules)
             if (module.templatePath.isEmpty())
                 return reportFailure(ExitUsage,
@@ -635,17 +364,23 @@ int runFleetCommand(const QStringList& arguments) {
                                                     "module or in [defaults]")
                                          .arg(module.name));
 
-    QList<ModuleReport> reports(modules.size());
-    const FleetJob job{options, modules, passwords, reports};
+    QList<fleet::ModuleReport> reports(modules.size());
+    const fleet::ModuleWork work(options.work, passwords);
+    Progress progress(modules.size());
+    SideBySideControl control;
+    control.finished = [&progress](qsizetype, bool ok) { progress.finished(ok); };
     if (options.command == QLatin1String("status")) {
-        runSideBySide(modules, options.jobs, [&job](qsizetype i) { return job.status(i); });
+        runSideBySide(
+            modules, options.jobs, [&](qsizetype i) { return work.status(modules[i], reports[i]); }, control);
         printStatus(options, modules, reports);
     } else if (options.command == QLatin1String("backup")) {
         // A folder of the user's own (or a link they made to one) is taken as it is; a new one is
         // created owner-only.
-        if (!QFileInfo(options.backupDir).isDir() && !privatefile::makeFolder(options.backupDir, error))
+        const QString& dir = options.work.backupDir;
+        if (!QFileInfo(dir).isDir() && !privatefile::makeFolder(dir, error))
             return reportFailure(ExitFailed, error);
-        runSideBySide(modules, options.jobs, [&job](qsizetype i) { return job.backup(i); });
+        runSideBySide(
+            modules, options.jobs, [&](qsizetype i) { return work.backup(modules[i], reports[i]); }, control);
         printResults(options, modules, reports);
     } else {
         if (QFileInfo(options.statePath).isSymLink())
@@ -653,11 +388,12 @@ int runFleetCommand(const QStringList& arguments) {
                                  QStringLiteral("the state %1 is a symbolic link; refusing to write "
                                                 "through it")
                                      .arg(options.statePath));
-        ApplyState state(options.statePath, options.inventoryPath);
-        if (options.resume && !state.load(error))
+        fleet::ApplyState state(options.statePath, options.work.inventoryPath);
+        if (options.work.resume && !state.load(error))
             return reportFailure(ExitUsage, error);
-        const ApplyJob apply{job, state};
-        runSideBySide(modules, options.jobs, [&apply](qsizetype i) { return apply.run(i); });
+        runSideBySide(
+            modules, options.jobs, [&](qsizetype i) { return work.apply(modules[i], reports[i], state); },
+            control);
         printResults(options, modules, reports);
     }
     std::fflush(stdout);

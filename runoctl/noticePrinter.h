@@ -2,19 +2,16 @@
 // runoctl's receiver of the link's notices: progress on the terminal, errors kept for the one-line
 // failure message.
 
-#include <QObject>
-#include <QString>
+#include "linkNotices.h"
 
-class NoticePrinter : public QObject {
+class NoticePrinter : public LinkNotices {
 public:
     // Progress lines go to standard error, and only when it is a terminal.
     NoticePrinter();
-    // Without progress lines: for links that run side by side.
-    explicit NoticePrinter(bool progress);
     ~NoticePrinter() override;
 
-    // Handles the notices still queued, then says why an operation failed: the link's error text,
-    // a time-out, or `otherwise`.
+    // Handles the notices still queued, then says why an operation failed (see LinkNotices),
+    // after ending the progress line.
     QString failureReason(int timeoutMs, const QString& otherwise);
 
     // Handles the notices still queued and ends the progress line, so that what follows starts on
@@ -22,13 +19,11 @@ public:
     void finishNotices();
 
 protected:
-    bool event(QEvent* event) override;
+    void progress(const QString& text) override;
 
 private:
     const bool showProgress;
     QString progressLine; // the text on the terminal's progress line, empty when none
-    bool timedOut = false;
-    QString lastError;
 };
 
 // Prints "runoctl: message" on standard error and returns `status`.

@@ -130,11 +130,18 @@ bool decode(const QByteArray& image, const QString& workDir, QList<configtext::S
     return true;
 }
 
-QStringList differences(const QList<configtext::Section>& current, const QList<configtext::Section>& wanted) {
+QList<configurationDiff::Row> changes(const QList<configtext::Section>& current,
+                                      const QList<configtext::Section>& wanted) {
+    QList<configurationDiff::Row> rows;
+    for (const configurationDiff::Row& row : configurationDiff::compare(wanted, current))
+        if (row.left != row.right) // also a setting without values on one side only
+            rows << row;
+    return rows;
+}
+
+QStringList differences(const QList<configurationDiff::Row>& changes) {
     QStringList lines;
-    for (const configurationDiff::Row& row : configurationDiff::compare(wanted, current)) {
-        if (row.left == row.right) // also a setting without values on one side only
-            continue;
+    for (const configurationDiff::Row& row : changes) {
         lines << (VersionSchema::isSecretKey(row.key)
                       ? QStringLiteral("%1: changes (secret, values not shown)").arg(row.key)
                       : QStringLiteral("%1: %2 -> %3").arg(row.key, quoted(row.right), quoted(row.left)));

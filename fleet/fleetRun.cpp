@@ -3,12 +3,9 @@
 #include <QHash>
 #include <QThread>
 
-#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
@@ -32,57 +29,30 @@ QList<QList<qsizetype>> lanes(const QList<InventoryModule>& modules) {
     return result;
 }
 
-class Progress {
-public:
-    Progress(qsizetype modules, bool wanted) : total(modules), shown(wanted && ::isatty(STDERR_FILENO) == 1) {
-        print();
-    }
-    ~Progress() {
-        if (shown)
-            std::fputs("\r\033[K", stderr);
-    }
-    void finished(bool ok) {
-        const std::lock_guard lock(mutex);
-        ++(ok ? done : failed);
-        print();
-    }
-
-private:
-    void print() const {
-        if (!shown)
-            return;
-        std::fprintf(stderr, "\rfleet: %lld done, %lld failed, %lld remaining\033[K",
-                     static_cast<long long>(done), static_cast<long long>(failed),
-                     static_cast<long long>(total - done - failed));
-        std::fflush(stderr);
-    }
-
-    std::mutex mutex;
-    const qsizetype total;
-    const bool shown;
-    qsizetype done = 0;
-    qsizetype failed = 0;
-};
-
 } // namespace
 
 void runSideBySide(const QList<InventoryModule>& modules, int jobs,
-                   const std::function<bool(qsizetype)>& work, bool shown) {
+                   const std::function<bool(qsizetype)>& work, const SideBySideControl& control) {
     const QList<QList<qsizetype>> queue = lanes(modules);
-    Progress progress(modules.size(), shown);
     std::mutex mutex;
+    const auto cancelled = [&control] { return control.cancelled && control.cancelled->load(); };
     qsizetype next = 0;
     const auto worker = [&] {
         for (;;) {
             qsizetype lane = 0;
             {
                 const std::lock_guard lock(mutex);
-                if (next == queue.size())
+                if (next == queue.size() || cancelled())
                     return;
                 lane = next++;
             }
-            for (const qsizetype module : queue[lane])
-                progress.finished(work(module));
+            for (const qsizetype module : queue[lane]) {
+                if (cancelled())
+                    return;
+                const bool ok = work(module);
+                if (control.finished)
+                    control.finished(module, ok);
+            }
         }
     };
     std::vector<std::unique_ptr<QThread>> threads;

@@ -1,6 +1,6 @@
 // runoctl fleet end to end: inventories it refuses, module selection, and a fleet of runo-bench
-// modules over TCP loopback (mixed versions, a silent one, one with a wrong password, one refusing
-// writes) through status, backup, dry run, apply and resume.
+// modules over TCP loopback (mixed versions, one with a wrong password, one refusing writes)
+// through status, backup, dry run, apply and resume; a silent module in every command.
 
 #include "benchFixture.h"
 #include "fleetFixture.h"
@@ -63,6 +63,7 @@ private slots:
     void selection_data();
     void selection();
     void fleetLifecycle();
+    void silentModuleFailsEveryCommand();
     void oneSerialDeviceAtATime();
     void linksBelowTheFolders_data();
     void linksBelowTheFolders();
@@ -236,11 +237,9 @@ void tst_fleet::selection() {
 // What an installer does with a fleet of 20: status, two backups, a dry run, apply, apply again,
 // and a resume once the wrong password is mended.
 void tst_fleet::fleetLifecycle() {
-    FleetBench healthy, older, silent, refusing;
+    FleetBench healthy, older, refusing;
     QVERIFY(healthy.start(17, dir->filePath("images/healthy"), {"--eeprom-version", "2.1"}));
     QVERIFY(older.start(1, dir->filePath("images/older"), {"--eeprom-version", "1.4"}));
-    QVERIFY(
-        silent.start(1, dir->filePath("images/silent"), {"--eeprom-version", "2.1", "--silent-after", "0"}));
     QVERIFY(
         refusing.start(1, dir->filePath("images/refusing"), {"--eeprom-version", "2.1", "--refuse-write"}));
     QList<FleetModule> modules;
@@ -251,22 +250,21 @@ void tst_fleet::fleetLifecycle() {
                 .arg(i, 2, 10, QLatin1Char('0'))};
     modules << FleetModule{"locked", healthy.ports[16], "password_env = \"RUNO_WRONG_PASSWORD\"\n"}
             << FleetModule{"older", older.ports[0], "version = \"1.4\"\n"}
-            << FleetModule{"silent", silent.ports[0], ""} << FleetModule{"refusing", refusing.ports[0], ""};
+            << FleetModule{"refusing", refusing.ports[0], ""};
     const QString inventory = dir->filePath("fleet.toml");
     QVERIFY(writeFileBytes(inventory, inventoryText(modules).toUtf8()));
-    const QStringList quick{"--timeout", "10000", "--jobs", "8"}; // only the silent one waits it out
+    const QStringList quick{"--timeout", "10000", "--jobs", "8"}; // no module waits it out
     const QString failing = QStringLiteral("runoctl: fleet: %1: %2");
-    const QStringList alwaysFailing{failing.arg("locked", "login: rejected; check the password"),
-                                    failing.arg("silent", "login: no reply from the module within 10000 ms")};
+    const QStringList alwaysFailing{failing.arg("locked", "login: rejected; check the password")};
 
-    // Status: every module empty, so none matches; two cannot be reached.
+    // Status: every module empty, so none matches; one cannot be reached.
     ToolRun run = fleet(QStringList{"status", inventory, "--json"} + quick);
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.errLines == alwaysFailing, qPrintable(run.errLines.join('\n')));
     const QJsonArray status = QJsonDocument::fromJson(run.out.toUtf8()).array();
-    QCOMPARE(status.size(), 20);
+    QCOMPARE(status.size(), 19);
     for (const QJsonValue& module : status) {
-        const bool reachable = module["name"] != "locked" && module["name"] != "silent";
+        const bool reachable = module["name"] != "locked";
         QCOMPARE(module["reachable"].toBool(), reachable);
         QCOMPARE(module["error"].isNull(), reachable);
         QCOMPARE(module["matches"].toBool(), false);
@@ -325,24 +323,24 @@ void tst_fleet::fleetLifecycle() {
     result = results(run.out);
     QCOMPARE(result.value("boiler-00"), QStringLiteral("done earlier"));
     QCOMPARE(result.value("locked"), QStringLiteral("written"));
-    QCOMPARE(result.value("silent"), QStringLiteral("failed"));
+    QCOMPARE(result.value("refusing"), QStringLiteral("failed"));
 
     // Status now: all reachable ones match.
     run = fleet(QStringList{"status", inventory, "--json"} + quick, mended);
     for (const QJsonValue& module : QJsonDocument::fromJson(run.out.toUtf8()).array())
-        QCOMPARE(module["matches"].toBool(), module["name"] != "silent" && module["name"] != "refusing");
+        QCOMPARE(module["matches"].toBool(), module["name"] != "refusing");
 
     // Backup twice: the second rewrites no file.
     const QString backups = dir->filePath("fleet-backups");
     run = fleet(QStringList{"backup", inventory, backups} + quick, mended);
-    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.exitCode, 0);
     QCOMPARE(results(run.out).value("boiler-07"), QStringLiteral("new"));
     QCOMPARE(QFile::permissions(backups + "/boiler-07/boiler-07.qim"),
              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
                  QFileDevice::WriteUser);
     QVERIFY(fileBytes(backups + "/boiler-07/boiler-07.txt").contains("[phone0]\n\"+420602000007\""));
     const auto first = snapshot(backups);
-    QVERIFY2(run.errLines == QStringList{alwaysFailing.last()}, qPrintable(run.errLines.join('\n')));
+    QVERIFY2(run.errLines.isEmpty(), qPrintable(run.errLines.join('\n')));
     QCOMPARE(results(run.out).value("refusing"),
              QStringLiteral("new, image only (the module's image does not decode: "
                             "Error: Empty input file.)"));
@@ -368,10 +366,33 @@ void tst_fleet::fleetLifecycle() {
     }
     QCOMPARE(changed, first);
 
-    // Status tells the age of each module's last backup; the silent one has none.
+    // Status tells the age of each module's last backup; one not backed up has none.
+    QVERIFY(QFile::remove(backups + "/boiler-05/boiler-05.qim"));
     run = fleet(QStringList{"status", inventory, "--json", "--backup-dir", backups} + quick, mended);
     for (const QJsonValue& module : QJsonDocument::fromJson(run.out.toUtf8()).array())
-        QCOMPARE(module["backup_age_s"].isDouble(), module["name"] != "silent");
+        QCOMPARE(module["backup_age_s"].isDouble(), module["name"] != "boiler-05");
+}
+
+// A module that accepts the connection and never answers fails each command with the time-out,
+// and the others' results stand. Its time-out is waited out once per command, so it is short here:
+// a module that never answers fails whatever the machine's speed.
+void tst_fleet::silentModuleFailsEveryCommand() {
+    FleetBench silent;
+    QVERIFY(silent.start(1, dir->filePath("images"), {"--eeprom-version", "2.1", "--silent-after", "0"}));
+    const QString inventory = dir->filePath("fleet.toml");
+    QVERIFY(writeFileBytes(inventory, inventoryText({{"silent", silent.ports[0], ""}}).toUtf8()));
+    const QStringList failure{"runoctl: fleet: silent: login: no reply from the module within 500 ms"};
+    const QList<QStringList> commands{{"status", inventory},
+                                      {"apply", inventory, "--dry-run"},
+                                      {"apply", inventory},
+                                      {"backup", inventory, dir->filePath("backups")}};
+    for (const QStringList& command : commands) {
+        const ToolRun run = fleet(command + QStringList{"--timeout", "500"});
+        QVERIFY2(run.exitCode == 1 && run.errLines == failure,
+                 qPrintable(command.join(' ') + ": " + run.errLines.join('\n')));
+    }
+    QCOMPARE(results(fleet({"status", inventory, "--timeout", "500"}).out).value("silent"),
+             QStringLiteral("no"));
 }
 
 // Two entries on one serial line (a pseudo-terminal opens once at a time): with many jobs they

@@ -4,6 +4,7 @@
 // runs as a child process on files in a private folder, since the texts hold passwords.
 
 #include "configText.h"
+#include "configurationDiff.h"
 #include "inventory.h"
 
 #include <QByteArray>
@@ -35,8 +36,12 @@ bool decodeText(const QByteArray& image, const QString& workDir, QByteArray& tex
 bool decode(const QByteArray& image, const QString& workDir, QList<configtext::Section>& sections,
             QString& error);
 
-// One line per section that differs, `key: "old" -> "new"`, in the order of `wanted` then of those
-// only `current` has; passwords and the PIN are named without their values.
-QStringList differences(const QList<configtext::Section>& current, const QList<configtext::Section>& wanted);
+// The sections that differ, in the order of `wanted` then of those only `current` has; each row's
+// `left` holds the wanted values, `right` the current ones.
+QList<configurationDiff::Row> changes(const QList<configtext::Section>& current,
+                                      const QList<configtext::Section>& wanted);
+
+// One line per change, `key: "old" -> "new"`; passwords and the PIN are named without their values.
+QStringList differences(const QList<configurationDiff::Row>& changes);
 
 } // namespace fleetImage

@@ -3,8 +3,8 @@
 // TCP, and the module's version and image. Failures come back as one text, never printed here.
 
 #include "inventory.h"
+#include "linkNotices.h"
 #include "moduleWrite.h"
-#include "noticePrinter.h"
 #include "runoServis.h"
 
 #include <QByteArray>
@@ -41,7 +41,7 @@ private:
     FleetTiming timing;
     int timeoutMs = 0;
     QDeadlineTimer deadline{QDeadlineTimer::Forever};
-    NoticePrinter notices{false};
+    LinkNotices notices;
     std::unique_ptr<QIODevice> device;
     std::unique_ptr<runoServis> servis;
     QString password;

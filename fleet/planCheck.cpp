@@ -89,18 +89,15 @@ bool checkOverrides(const QString& inventoryPath, const InventoryModule& module,
 
 bool checkPlans(const Inventory& inventory, const QList<InventoryModule>& modules, int jobs, QString& error) {
     std::vector<QString> errors(std::size_t(modules.size()));
-    runSideBySide(
-        modules, jobs,
-        [&](qsizetype i) {
-            const InventoryModule& module = modules[i];
-            QString& failure = errors[std::size_t(i)];
-            const QString version = plannedVersion(module);
-            if (version.isEmpty()) // known once the module is reached
-                return true;
-            return checkOverrides(inventory.path, module, version, failure) &&
-                   (module.templatePath.isEmpty() || checkPlan(inventory.path, module, version, failure));
-        },
-        false);
+    runSideBySide(modules, jobs, [&](qsizetype i) {
+        const InventoryModule& module = modules[i];
+        QString& failure = errors[std::size_t(i)];
+        const QString version = plannedVersion(module);
+        if (version.isEmpty()) // known once the module is reached
+            return true;
+        return checkOverrides(inventory.path, module, version, failure) &&
+               (module.templatePath.isEmpty() || checkPlan(inventory.path, module, version, failure));
+    });
     for (const QString& failure : std::as_const(errors))
         if (!failure.isEmpty()) {
             error = failure;
