@@ -186,6 +186,7 @@ int runModem(const ModemOptions& options) {
         clientLeft = true;
         pending.clear();
         line.dropUnread();
+        notices.print(R"({"event":"hangup"})");
     };
 
     for (;;) {

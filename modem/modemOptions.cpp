@@ -26,6 +26,8 @@ const char* const modemUsage =
     "  {\"event\":\"status\",\"text\":...}              what the modem is doing\n"
     "  {\"event\":\"stored\",\"slot\":N}                a message read from standard input is on the SIM\n"
     "  {\"event\":\"dropped\",\"count\":N}              N events were dropped: their reader did not keep up\n"
+    "  {\"event\":\"hangup\"}                         --pty: the last client closed the line; its unread\n"
+    "                                               replies are dropped\n"
     "Standard input takes lines \"sim PHONE TEXT\" that put a message on the SIM while it runs.\n"
     "SIGINT or SIGTERM ends it. Exit status: 0 ended by a signal, 1 the line failed, 2 bad command line.\n";
 

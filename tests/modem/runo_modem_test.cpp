@@ -10,7 +10,6 @@
 #include <csignal>
 #include <filesystem>
 #include <poll.h>
-#include <thread>
 
 using modemtest::Deadline;
 using modemtest::LineClient;
@@ -108,7 +107,7 @@ TEST(RunoModem, helpNamesEveryOptionAndEvent) {
     EXPECT_EQ(r.err, "");
     for (const char* word :
          {"--serial DEVICE", "--baud", "--pty", "--standard-replies", "--sim PHONE=TEXT", "\"event\":\"sms\"",
-          "\"event\":\"deleted\"", "\"event\":\"status\"", "sim PHONE TEXT"})
+          "\"event\":\"deleted\"", "\"event\":\"status\"", "\"event\":\"hangup\"", "sim PHONE TEXT"})
         EXPECT_NE(r.out.find(word), std::string::npos) << word;
 }
 
@@ -171,8 +170,8 @@ TEST_P(UnreadReplies, areDroppedWhenTheClientCloses) {
         first.write(row.firstWrites);
         ASSERT_TRUE(modem.waitForLine(row.modemTook));
     }
-    // The modem takes the hang-up as it happens; the pause only lets it run before the next open.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The next client opens once the modem has taken the hang-up (it says so).
+    ASSERT_TRUE(modem.waitForLine(R"({"event":"hangup"})"));
     LineClient second(device);
     ASSERT_TRUE(second.isOpen());
     second.write(row.secondWrites);
