@@ -15,16 +15,12 @@ namespace backupHistory {
 
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("BackupHistory", text);
-}
-
 // A regular file, reached without a symbolic link; otherwise the reason it is not taken.
 QString notAFile(const QFileInfo& info) {
     if (info.isSymLink())
-        return tr("a symbolic link, not taken for a backup");
+        return QCoreApplication::translate("BackupHistory", "a symbolic link, not taken for a backup");
     if (!info.isFile())
-        return tr("not a regular file");
+        return QCoreApplication::translate("BackupHistory", "not a regular file");
     return {};
 }
 
@@ -32,7 +28,9 @@ QString notAFile(const QFileInfo& info) {
 bool lookInto(const QString& folder, Listing& listing) {
     const QFileInfo info(folder);
     if (info.isSymLink()) {
-        listing.skipped.append({folder, tr("a symbolic link, not taken for a backup folder")});
+        listing.skipped.append(
+            {folder,
+             QCoreApplication::translate("BackupHistory", "a symbolic link, not taken for a backup folder")});
         return false;
     }
     return info.isDir();
