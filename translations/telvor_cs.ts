@@ -530,6 +530,17 @@
     </message>
 </context>
 <context>
+    <name>LinkLoan</name>
+    <message>
+        <source>No module is connected. Connect to the module from the main window first.</source>
+        <translation>Není připojen žádný modul. Nejprve se k modulu připojte z hlavního okna.</translation>
+    </message>
+    <message>
+        <source>The editor is still working with the module. Wait until it has finished.</source>
+        <translation>Editor ještě pracuje s modulem. Počkejte, až skončí.</translation>
+    </message>
+</context>
+<context>
     <name>ModuleSession</name>
     <message>
         <source>the module did not send its configuration</source>
@@ -872,14 +883,6 @@ Zapsat vybraná nastavení bez zálohy?</translation>
     <message>
         <source>EEPROM images (*.qim);;Configuration texts (*.txt *.cfg);;All files (*)</source>
         <translation>Obrazy EEPROM (*.qim);;Konfigurační texty (*.txt *.cfg);;Všechny soubory (*)</translation>
-    </message>
-    <message>
-        <source>No module is connected. Connect to the module from the main window first.</source>
-        <translation>Není připojen žádný modul. Nejprve se k modulu připojte z hlavního okna.</translation>
-    </message>
-    <message>
-        <source>The editor is still working with the module. Wait until it has finished.</source>
-        <translation>Editor ještě pracuje s modulem. Počkejte, až skončí.</translation>
     </message>
     <message>
         <source>Choose the file to compare, or another source.</source>
@@ -1486,14 +1489,6 @@ Přesto obnovit vybranou zálohu? Současná konfigurace modulu se tím ztratí.
             <numerusform>%n položky pojmenované jako záloha byly vynechány:</numerusform>
             <numerusform>%n položek pojmenovaných jako záloha bylo vynecháno:</numerusform>
         </translation>
-    </message>
-    <message>
-        <source>No module is connected. Connect to the module from the main window first.</source>
-        <translation>Není připojen žádný modul. Nejprve se k modulu připojte z hlavního okna.</translation>
-    </message>
-    <message>
-        <source>The editor is still working with the module. Wait until it has finished.</source>
-        <translation>Editor ještě pracuje s modulem. Počkejte, až skončí.</translation>
     </message>
     <message>
         <source>This is the oldest backup. Choose two backups to compare (Ctrl+click).</source>

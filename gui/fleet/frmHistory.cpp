@@ -27,13 +27,21 @@ namespace {
 const QString PlacementName = QStringLiteral("history");
 constexpr int IndexRole = Qt::UserRole;
 
+// With seconds: two backups of the same minute are told apart.
+QString timeText(const QDateTime& when) {
+    const QDateTime local = when.toLocalTime();
+    return QLocale().toString(local.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+           local.time().toString(QStringLiteral("HH:mm:ss"));
+}
+
 } // namespace
 
 frmHistory::frmHistory(ConfigurationModel& configuration, ModuleSession& session,
                        const QList<CompareTab>& tabList, const QString& stationName,
                        const backupHistory::Folders& where, QWidget* parent)
     : QDialog(parent), station(stationName), moduleModel(session.module().model), folders(where),
-      tabs(tabList), model(&configuration), owner(&session), ownerAlive(&session) {
+      tabs(tabList), model(&configuration), owner(&session),
+      loan(std::make_unique<LinkLoan>(session, writer)) {
     build();
 }
 
@@ -44,7 +52,7 @@ frmHistory::frmHistory(const QString& stationName, const QString& modelName,
       ownModel(std::make_unique<ConfigurationModel>()), ownSession(std::make_unique<ModuleSession>()) {
     model = ownModel.get();
     owner = ownSession.get();
-    ownerAlive = owner;
+    loan = std::make_unique<LinkLoan>(*owner, writer);
     if (connection.link)
         ownSession->attach(connection);
     // The link's notices while the module is compared reach the compare window's own session;
@@ -56,7 +64,6 @@ frmHistory::frmHistory(const QString& stationName, const QString& modelName,
 
 frmHistory::~frmHistory() {
     history.cancel();
-    returnLink();
 }
 
 void frmHistory::build() {
@@ -178,7 +185,7 @@ void frmHistory::connectWriter() {
                 if (!restoring || !writer.isIdle() || writer.codecRunning())
                     return;
                 restoring = false;
-                returnLink();
+                loan->giveBack();
                 status->setText(tr("Nothing was written: the module still holds its present configuration."));
                 updateButtons();
             },
@@ -260,7 +267,7 @@ void frmHistory::fillRow(int index) {
     if (!item || index >= history.entries().size())
         return;
     const Entry& entry = history.entries()[index];
-    item->setText(TimeColumn, QLocale().toString(entry.backup.when.toLocalTime(), QLocale::ShortFormat));
+    item->setText(TimeColumn, timeText(entry.backup.when));
     item->setText(FileColumn, QFileInfo(entry.backup.path).fileName());
     item->setToolTip(FileColumn, QDir::toNativeSeparators(entry.backup.path));
     item->setText(VersionColumn, entry.backup.version);
@@ -369,39 +376,6 @@ void frmHistory::updateButtons() {
     restoreButton->setEnabled(chosen && !restoring);
 }
 
-bool frmHistory::refuseWithoutModule() {
-    if (ownerAlive && owner->hasLink())
-        return false;
-    messages::error(this, tr("No module is connected. Connect to the module from the main window first."));
-    return true;
-}
-
-bool frmHistory::borrowLink() {
-    if (refuseWithoutModule())
-        return false;
-    if (!owner->isIdle() || owner->codecRunning()) {
-        messages::error(this, tr("The editor is still working with the module. Wait until it has finished."));
-        return false;
-    }
-    // The owner lets go of the link meanwhile, so that none of its own steps can use it at the
-    // same time.
-    lent = owner->handOver();
-    owner->attach({});
-    writer.attach(lent);
-    return true;
-}
-
-void frmHistory::returnLink() {
-    if (!lent.link)
-        return;
-    writer.attach({});
-    const ToolHandOver given = std::exchange(lent, {});
-    if (ownerAlive)
-        owner->attach(given);
-    else if (given.link->receiver == &writer)
-        given.link->receiver = nullptr; // no notice may reach this window once it is gone
-}
-
 void frmHistory::openCompare(const QString& left, const QString& right) {
     auto* window = new frmCompare(*model, *owner, tabs, this);
     window->setAttribute(Qt::WA_DeleteOnClose);
@@ -416,7 +390,7 @@ void frmHistory::openCompare(const QString& left, const QString& right) {
 
 bool frmHistory::compareWithModule() {
     const int index = selectedIndex();
-    if (index < 0 || refuseWithoutModule())
+    if (index < 0 || loan->refuseWithoutModule(this))
         return false;
     openCompare(history.entries()[index].backup.path, {});
     return true;
@@ -449,7 +423,7 @@ bool frmHistory::compareWithBackup() {
 
 bool frmHistory::restore() {
     const int index = selectedIndex();
-    if (index < 0 || restoring || refuseWithoutModule())
+    if (index < 0 || restoring || loan->refuseWithoutModule(this))
         return false;
     const Entry entry = history.entries()[index];
     if (entry.state == Entry::State::Failed) {
@@ -467,10 +441,10 @@ bool frmHistory::restore() {
             this, tr("Restore a backup"),
             tr("Write the backup of %1 (%2) back into the module %3?\nWhat the module holds now "
                "is kept as a backup first; then the backup is written and read back.")
-                .arg(QLocale().toString(entry.backup.when.toLocalTime(), QLocale::ShortFormat),
-                     QFileInfo(entry.backup.path).fileName(), station)) != QMessageBox::Yes)
+                .arg(timeText(entry.backup.when), QFileInfo(entry.backup.path).fileName(), station)) !=
+        QMessageBox::Yes)
         return false;
-    if (!borrowLink())
+    if (!loan->borrow(this))
         return false;
     restoring = true;
     restoredFrom = entry.backup.path;
@@ -479,14 +453,14 @@ bool frmHistory::restore() {
     // another layout.
     if (writer.test() != 0) {
         restoring = false;
-        returnLink();
+        loan->giveBack();
         status->setText(tr("The module did not answer; nothing was written."));
         updateButtons();
         return false;
     }
     if (writer.module().eeprom != entry.backup.version) {
         restoring = false;
-        returnLink();
+        loan->giveBack();
         messages::error(this,
                         tr("The backup holds EEPROM version %1, the module has version %2: written as it is, "
                            "the module would read it wrongly. Nothing was written. Open the backup in the "
@@ -497,7 +471,7 @@ bool frmHistory::restore() {
     }
     if (!writer.writeImageFile(entry.backup.path)) {
         restoring = false;
-        returnLink();
+        loan->giveBack();
         updateButtons();
         return false;
     }
@@ -506,7 +480,7 @@ bool frmHistory::restore() {
 
 void frmHistory::showRestored(const WriteOutcome& outcome) {
     restoring = false;
-    returnLink();
+    loan->giveBack();
     const QString from = QFileInfo(restoredFrom).fileName();
     const QString kept = outcome.backupPath.isEmpty()
                              ? tr("No backup of what the module held before was kept.")

@@ -21,12 +21,12 @@
 
 #include "backupHistory.h"
 #include "compare/compareLayout.h"
+#include "linkLoan.h"
 #include "moduleSession.h"
 #include "toolHandOver.h"
 
 #include <QDialog>
 #include <QHash>
-#include <QPointer>
 
 #include <memory>
 
@@ -96,9 +96,6 @@ private:
     QString captionOf(const QString& key) const;
     QString changesText(const backupHistory::Entry& entry) const;
     QString statusText(configurationDiff::Status status) const;
-    bool refuseWithoutModule();
-    bool borrowLink();
-    void returnLink();
     void openCompare(const QString& left, const QString& right);
     void showRestored(const WriteOutcome& outcome);
 
@@ -113,10 +110,8 @@ private:
     std::unique_ptr<ModuleSession> ownSession;
     ConfigurationModel* model = nullptr;
     ModuleSession* owner = nullptr;
-    // The editor deletes its session before this window when both go with it.
-    QPointer<ModuleSession> ownerAlive;
     ModuleSession writer; // the owner's link, lent while a backup is restored
-    ToolHandOver lent;
+    std::unique_ptr<LinkLoan> loan;
     bool restoring = false;
     QString restoredFrom;
 
