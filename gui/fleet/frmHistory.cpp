@@ -80,7 +80,9 @@ void frmHistory::build() {
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list->setAllColumnsShowFocus(true);
     list->setColumnCount(4);
-    list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Sized once the rows are listed: resizing to the contents at every decoded row would measure
+    // every row again each time.
+    list->header()->setSectionResizeMode(QHeaderView::Interactive);
     list->header()->setStretchLastSection(true);
     listLabel->setBuddy(list);
     top->addWidget(listLabel);
@@ -237,6 +239,8 @@ void frmHistory::reload() {
     history.start(found);
     for (int i = 0; i < list->topLevelItemCount(); ++i)
         fillRow(i);
+    for (const int column : {TimeColumn, FileColumn, VersionColumn})
+        list->resizeColumnToContents(column);
     progress->setRange(0, std::max(1, int(found.backups.size())));
     progress->setValue(0);
     progress->setVisible(!found.backups.isEmpty());
