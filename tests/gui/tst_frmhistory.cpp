@@ -50,6 +50,8 @@ private slots:
     void cleanup();
     void writtenThreeTimesThenRestored();
     void notConnected();
+    void fromAnotherWindow_data();
+    void fromAnotherWindow();
     void withoutModuleClosedWhileDecoding();
 
 private:
@@ -211,6 +213,77 @@ void tst_frmhistory::notConnected() {
     QVERIFY(!editor->findChild<frmHistory*>());
     QCOMPARE(boxes->boxes.size(), 1);
     QVERIFY(boxes->boxes[0].text.contains("Connect to the module"));
+}
+
+void tst_frmhistory::fromAnotherWindow_data() {
+    QTest::addColumn<QString>("example");
+    QTest::addColumn<bool>("restored");
+    QTest::newRow("same version") << "pump-station-2.2" << true;
+    // Written as it is, an image of another layout would be read wrongly by the module.
+    QTest::newRow("another version") << "boiler-room-2.1" << false;
+}
+
+// As the fleet window opens it: the station, its folders and an open connection of its own.
+void tst_frmhistory::fromAnotherWindow() {
+    QFETCH(QString, example);
+    QFETCH(bool, restored);
+    const QString pump = exampleImage(QStringLiteral("pump-station-2.2"), QStringLiteral("pump.qim"));
+    const QString backup = exampleImage(example, QStringLiteral("backup.qim"));
+    QVERIFY(!pump.isEmpty() && !backup.isEmpty());
+    // The module holds the pump station with another phone number, stored as it stands.
+    QByteArray held = fileBytes(pump);
+    QVERIFY(held.contains("+420603052000"));
+    QVERIFY(writeFileBytes(benchImage, held.replace("+420603052000", "+420603052999")));
+    const QString version = example.section(QLatin1Char('-'), -1);
+    QVERIFY(QDir().mkpath("state/backups"));
+    QVERIFY(QFile::copy(backup, "state/backups/Well_4-Runo_bench-" + version + "-20261201T080000Z.qim"));
+    bench = std::make_unique<BenchLink>();
+    QVERIFY(bench->open(QStringLiteral("tcp"), {"--image", benchImage}, GenerousLinkTimeoutMs));
+    const int level = bench->link->login(BenchAdminPassword);
+    QVERIFY(level >= 0);
+    const QByteArray before = fileBytes(benchImage);
+
+    backupHistory::Folders folders{{work->path("state/backups"), work->path("backups")}, {}};
+    const ToolHandOver connection{bench->link->protocol,    bench->link.get(),
+                                  QStringLiteral("Well 4"), qobject_cast<QTcpSocket*>(bench->device.get()),
+                                  BenchAdminPassword,       level};
+    frmHistory window(QStringLiteral("Well 4"), QStringLiteral("Runo bench"), folders, connection);
+    window.show();
+    QSignalSpy listed(&window, &frmHistory::listed);
+    QVERIFY(listed.wait(WaitMs));
+    QCOMPARE(window.backupList()->topLevelItemCount(), 1);
+    window.selectBackup(0);
+    boxes->answer(QMessageBox::Yes);
+    QSignalSpy done(&window, &frmHistory::restored);
+    QCOMPARE(window.restore(), restored);
+    if (!restored) {
+        QCOMPARE(boxes->boxes.size(), 2);
+        QVERIFY(boxes->boxes[1].text.startsWith(
+            "The backup holds EEPROM version 2.1, the module has version 2.2"));
+        QCOMPARE(fileBytes(benchImage), before);
+        QVERIFY(!QFileInfo::exists("backups"));
+        QVERIFY(!window.isBusy());
+        return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, WaitMs);
+    QCOMPARE(done.first().first().value<WriteOutcome>().kind, WriteOutcome::Kind::Verified);
+    QCOMPARE(fileBytes(benchImage),
+             imageVerify::padded(fileBytes(backup), runoServis::writeBlockSize(bench->link->protocol)));
+    // What the module held, kept in the working folder's backups and listed with the others.
+    if (window.isDecoding())
+        QVERIFY(listed.wait(WaitMs));
+    QCOMPARE(window.backupList()->topLevelItemCount(), 2);
+    QCOMPARE(fileBytes(window.entries()[0].backup.path),
+             imageVerify::padded(before, runoServis::writeBlockSize(bench->link->protocol)));
+    QVERIFY(window.entries()[0].backup.path.startsWith(work->path("backups")));
+    // The link is the window's own session's again: a second operation can use it.
+    QVERIFY(window.compareWithModule());
+    auto* compare = window.findChild<frmCompare*>();
+    QVERIFY(compare);
+    QSignalSpy compared(compare, &frmCompare::compared);
+    QVERIFY(compared.wait(WaitMs));
+    QVERIFY(compared.first().first().toBool());
+    compare->reject();
 }
 
 // As the fleet window opens it: a station, folders, no module. Closing while decoding stops ostrel.
