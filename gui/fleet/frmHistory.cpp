@@ -362,15 +362,22 @@ void frmHistory::updateStatus() {
     } else {
         text = tr("%n backup(s).", nullptr, list->topLevelItemCount());
     }
+    QString all = text;
     if (!skipped.isEmpty()) {
         QStringList lines;
         for (const backupHistory::Skipped& entry : std::as_const(skipped))
             lines << QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(entry.path), entry.reason);
-        text += QLatin1Char('\n') +
-                tr("%n entry(ies) named like a backup were passed over:", nullptr, int(skipped.size())) +
-                QLatin1Char('\n') + lines.join(QLatin1Char('\n'));
+        const QString heading =
+            tr("%n entry(ies) named like a backup were passed over:", nullptr, int(skipped.size()));
+        all += QLatin1Char('\n') + heading + QLatin1Char('\n') + lines.join(QLatin1Char('\n'));
+        // A few in the window, however many a folder holds; all of them in the tool tip.
+        constexpr int Shown = 3;
+        text += QLatin1Char('\n') + heading + QLatin1Char('\n') + lines.mid(0, Shown).join(QLatin1Char('\n'));
+        if (lines.size() > Shown)
+            text += QStringLiteral("\n…");
     }
     status->setText(text);
+    status->setToolTip(all);
 }
 
 void frmHistory::updateButtons() {
