@@ -17,6 +17,10 @@ constexpr qsizetype MaxNamePart = 32; // three bytes a letter at most: the name 
 constexpr int MaxTakenNames = 1000;
 constexpr QFile::Permissions OwnerOnlyFile = QFile::ReadOwner | QFile::WriteOwner;
 
+} // namespace
+
+namespace moduleBackup {
+
 QString namePart(const QString& text) {
     QString part;
     for (const QChar c : text.left(MaxNamePart)) {
@@ -26,10 +30,6 @@ QString namePart(const QString& text) {
     }
     return part.isEmpty() ? QStringLiteral("_") : part;
 }
-
-} // namespace
-
-namespace moduleBackup {
 
 QString folderName() {
     return QStringLiteral("backups");

@@ -20,6 +20,8 @@ QString folderName();
 // that keeps the whole name within what file systems take.
 QString fileName(const QString& station, const QString& model, const QString& eepromVersion,
                  const QDateTime& when);
+// One of the three texts as fileName() puts it in the name.
+QString namePart(const QString& text);
 
 // Writes `image` as a new file `name` in the folder "backups" under `baseDir`, creating the folder
 // when needed. An existing file is never replaced: a name already taken gets "-2", "-3" … before

@@ -2,6 +2,33 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="cs_CZ">
 <context>
+    <name>BackupHistory</name>
+    <message>
+        <source>a symbolic link, not taken for a backup</source>
+        <translation>symbolický odkaz, nepovažuje se za zálohu</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>není obyčejný soubor</translation>
+    </message>
+    <message>
+        <source>a symbolic link, not taken for a backup folder</source>
+        <translation>symbolický odkaz, nepovažuje se za složku záloh</translation>
+    </message>
+    <message>
+        <source>an image</source>
+        <translation>obraz</translation>
+    </message>
+    <message>
+        <source>cannot be read</source>
+        <translation>nelze přečíst</translation>
+    </message>
+    <message>
+        <source>ostrel cannot decode it</source>
+        <translation>ostrel jej nedokáže dekódovat</translation>
+    </message>
+</context>
+<context>
     <name>CanonicalForm</name>
     <message>
         <source>G: cannot write a temporary file: %1</source>
@@ -503,6 +530,17 @@
     </message>
 </context>
 <context>
+    <name>LinkLoan</name>
+    <message>
+        <source>No module is connected. Connect to the module from the main window first.</source>
+        <translation>Není připojen žádný modul. Nejprve se k modulu připojte z hlavního okna.</translation>
+    </message>
+    <message>
+        <source>The editor is still working with the module. Wait until it has finished.</source>
+        <translation>Editor ještě pracuje s modulem. Počkejte, až skončí.</translation>
+    </message>
+</context>
+<context>
     <name>ModuleSession</name>
     <message>
         <source>the module did not send its configuration</source>
@@ -845,14 +883,6 @@ Zapsat vybraná nastavení bez zálohy?</translation>
     <message>
         <source>EEPROM images (*.qim);;Configuration texts (*.txt *.cfg);;All files (*)</source>
         <translation>Obrazy EEPROM (*.qim);;Konfigurační texty (*.txt *.cfg);;Všechny soubory (*)</translation>
-    </message>
-    <message>
-        <source>No module is connected. Connect to the module from the main window first.</source>
-        <translation>Není připojen žádný modul. Nejprve se k modulu připojte z hlavního okna.</translation>
-    </message>
-    <message>
-        <source>The editor is still working with the module. Wait until it has finished.</source>
-        <translation>Editor ještě pracuje s modulem. Počkejte, až skončí.</translation>
     </message>
     <message>
         <source>Choose the file to compare, or another source.</source>
@@ -1278,6 +1308,257 @@ Zapsat vybraná nastavení bez zálohy?</translation>
     <message>
         <source>Stop &amp;recording</source>
         <translation>Zastavit &amp;záznam</translation>
+    </message>
+</context>
+<context>
+    <name>frmHistory</name>
+    <message>
+        <source>The module did not answer in time. Check the connection and try again.</source>
+        <translation>Modul neodpověděl včas. Zkontrolujte spojení a zkuste to znovu.</translation>
+    </message>
+    <message>
+        <source>Cannot read the backup %1: %2. Nothing was written.</source>
+        <translation>Zálohu %1 nelze přečíst: %2. Nic nebylo zapsáno.</translation>
+    </message>
+    <message>
+        <source>Backup of the module kept in %1</source>
+        <translation>Záloha modulu uložena v %1</translation>
+    </message>
+    <message>
+        <source>The module&apos;s current configuration could not be kept as a backup: %1.
+Restore the chosen backup anyway? The module&apos;s present configuration is then lost.</source>
+        <translation>Současnou konfiguraci modulu nelze uložit jako zálohu: %1.
+Přesto obnovit vybranou zálohu? Současná konfigurace modulu se tím ztratí.</translation>
+    </message>
+    <message>
+        <source>Nothing was written: the module still holds its present configuration.</source>
+        <translation>Nic nebylo zapsáno: modul stále obsahuje svou současnou konfiguraci.</translation>
+    </message>
+    <message>
+        <source>History of %1</source>
+        <translation>Historie stanice %1</translation>
+    </message>
+    <message>
+        <source>&amp;Backups, newest first:</source>
+        <translation>&amp;Zálohy, nejnovější první:</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Čas</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Soubor</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Verze</translation>
+    </message>
+    <message>
+        <source>Changes</source>
+        <translation>Změny</translation>
+    </message>
+    <message>
+        <source>Backups</source>
+        <translation>Zálohy</translation>
+    </message>
+    <message>
+        <source>C&amp;hanges since the backup before:</source>
+        <translation>Změny od př&amp;edchozí zálohy:</translation>
+    </message>
+    <message>
+        <source>Setting</source>
+        <translation>Nastavení</translation>
+    </message>
+    <message>
+        <source>Key</source>
+        <translation>Klíč</translation>
+    </message>
+    <message>
+        <source>Before</source>
+        <translation>Předtím</translation>
+    </message>
+    <message>
+        <source>After</source>
+        <translation>Potom</translation>
+    </message>
+    <message>
+        <source>Changes since the backup before</source>
+        <translation>Změny od předchozí zálohy</translation>
+    </message>
+    <message>
+        <source>Decoding the backups</source>
+        <translation>Dekódování záloh</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Stav</translation>
+    </message>
+    <message>
+        <source>Compare with &amp;module</source>
+        <translation>Porovnat s &amp;modulem</translation>
+    </message>
+    <message>
+        <source>The chosen backup beside the module&apos;s present configuration.</source>
+        <translation>Vybraná záloha vedle současné konfigurace modulu.</translation>
+    </message>
+    <message>
+        <source>Compare with &amp;another backup</source>
+        <translation>Porovnat s &amp;jinou zálohou</translation>
+    </message>
+    <message>
+        <source>Two chosen backups side by side; with one chosen, it and the backup before it.</source>
+        <translation>Dvě vybrané zálohy vedle sebe; při jedné vybrané ona a záloha před ní.</translation>
+    </message>
+    <message>
+        <source>&amp;Restore…</source>
+        <translation>&amp;Obnovit…</translation>
+    </message>
+    <message>
+        <source>Writes the chosen backup back into the module: a backup of what the module holds now first, then the write and the read-back check.</source>
+        <translation>Zapíše vybranou zálohu zpět do modulu: nejprve záloha toho, co modul obsahuje nyní, pak zápis a kontrola zpětným čtením.</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>Za&amp;vřít</translation>
+    </message>
+    <message>
+        <source>decoding…</source>
+        <translation>dekóduje se…</translation>
+    </message>
+    <message>
+        <source>cannot be read</source>
+        <translation>nelze přečíst</translation>
+    </message>
+    <message>
+        <source>the oldest backup</source>
+        <translation>nejstarší záloha</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n setting(s) changed</source>
+        <translation>
+            <numerusform>%n nastavení změněno</numerusform>
+            <numerusform>%n nastavení změněna</numerusform>
+            <numerusform>%n nastavení změněno</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>(not in this version)</source>
+        <translation>(v této verzi není)</translation>
+    </message>
+    <message>
+        <source>(not in the version before)</source>
+        <translation>(v předchozí verzi není)</translation>
+    </message>
+    <message>
+        <source>A secret setting: its values are masked.</source>
+        <translation>Tajné nastavení: jeho hodnoty jsou skryty.</translation>
+    </message>
+    <message>
+        <source>This backup cannot be read: %1</source>
+        <translation>Tuto zálohu nelze přečíst: %1</translation>
+    </message>
+    <message>
+        <source>The oldest backup: nothing before it to compare with.</source>
+        <translation>Nejstarší záloha: není s čím ji porovnat.</translation>
+    </message>
+    <message>
+        <source>Compared with %1.</source>
+        <translation>Porovnáno s %1.</translation>
+    </message>
+    <message>
+        <source>No backup of %1 was found in: %2</source>
+        <translation>Žádná záloha stanice %1 nebyla nalezena v: %2</translation>
+    </message>
+    <message>
+        <source>Decoding the backups…</source>
+        <translation>Dekódují se zálohy…</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n backup(s).</source>
+        <translation>
+            <numerusform>%n záloha.</numerusform>
+            <numerusform>%n zálohy.</numerusform>
+            <numerusform>%n záloh.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n entry(ies) named like a backup were passed over:</source>
+        <translation>
+            <numerusform>%n položka pojmenovaná jako záloha byla vynechána:</numerusform>
+            <numerusform>%n položky pojmenované jako záloha byly vynechány:</numerusform>
+            <numerusform>%n položek pojmenovaných jako záloha bylo vynecháno:</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>This is the oldest backup. Choose two backups to compare (Ctrl+click).</source>
+        <translation>Toto je nejstarší záloha. Vyberte dvě zálohy k porovnání (Ctrl+klepnutí).</translation>
+    </message>
+    <message>
+        <source>Choose one backup, or two to compare with each other (Ctrl+click).</source>
+        <translation>Vyberte jednu zálohu, nebo dvě k vzájemnému porovnání (Ctrl+klepnutí).</translation>
+    </message>
+    <message>
+        <source>The backup %1 cannot be read, so it cannot be restored: %2</source>
+        <translation>Zálohu %1 nelze přečíst, a proto ji nelze obnovit: %2</translation>
+    </message>
+    <message>
+        <source>The backup is still being decoded. Restore it once its changes are shown.</source>
+        <translation>Záloha se ještě dekóduje. Obnovte ji, až se zobrazí její změny.</translation>
+    </message>
+    <message>
+        <source>Restore a backup</source>
+        <translation>Obnovení zálohy</translation>
+    </message>
+    <message>
+        <source>Write the backup of %1 (%2) back into the module %3?
+What the module holds now is kept as a backup first; then the backup is written and read back.</source>
+        <translation>Zapsat zálohu z %1 (%2) zpět do modulu %3?
+To, co modul obsahuje nyní, se nejprve uloží jako záloha; potom se záloha zapíše a zpětně přečte.</translation>
+    </message>
+    <message>
+        <source>The module did not answer; nothing was written.</source>
+        <translation>Modul neodpověděl; nic nebylo zapsáno.</translation>
+    </message>
+    <message>
+        <source>The backup holds EEPROM version %1, the module has version %2: written as it is, the module would read it wrongly. Nothing was written. Open the backup in the editor and convert it to %2 to restore its settings.</source>
+        <translation>Záloha má verzi EEPROM %1, modul má verzi %2: zapsanou beze změny by ji modul četl chybně. Nic nebylo zapsáno. Otevřete zálohu v editoru a převeďte ji na %2, chcete-li obnovit její nastavení.</translation>
+    </message>
+    <message>
+        <source>No backup of what the module held before was kept.</source>
+        <translation>Záloha předchozího obsahu modulu nebyla uložena.</translation>
+    </message>
+    <message>
+        <source>What the module held before is kept in %1.</source>
+        <translation>Předchozí obsah modulu je uložen v %1.</translation>
+    </message>
+    <message>
+        <source>The module holds the backup %1 again: written and read back equal.</source>
+        <translation>Modul opět obsahuje zálohu %1: zapsáno a zpětně přečteno beze rozdílu.</translation>
+    </message>
+    <message>
+        <source>The backup %1 was written, but the module did not send it back, so the write is not checked. Compare the backup with the module to check it.</source>
+        <translation>Záloha %1 byla zapsána, ale modul ji neposlal zpět, takže zápis není ověřen. Ověřte jej porovnáním zálohy s modulem.</translation>
+    </message>
+    <message numerus="yes">
+        <source>The backup %1 was written, but the module holds a different image (%n byte(s) differ). Write it again, or check the module.</source>
+        <translation>
+            <numerusform>Záloha %1 byla zapsána, ale modul obsahuje jiný obraz (liší se %n bajt). Zapište ji znovu nebo zkontrolujte modul.</numerusform>
+            <numerusform>Záloha %1 byla zapsána, ale modul obsahuje jiný obraz (liší se %n bajty). Zapište ji znovu nebo zkontrolujte modul.</numerusform>
+            <numerusform>Záloha %1 byla zapsána, ale modul obsahuje jiný obraz (liší se %n bajtů). Zapište ji znovu nebo zkontrolujte modul.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Writing the backup %1 stopped part-way: the module may hold a partial image. Restore again before using the module.</source>
+        <translation>Zápis zálohy %1 se zastavil v půli: modul může obsahovat jen část obrazu. Před použitím modulu zálohu obnovte znovu.</translation>
+    </message>
+    <message>
+        <source>The backup %1 was not written: the module still holds its present configuration.</source>
+        <translation>Záloha %1 nebyla zapsána: modul stále obsahuje svou současnou konfiguraci.</translation>
+    </message>
+    <message>
+        <source>Wait until the module has answered, then close.</source>
+        <translation>Počkejte, až modul odpoví, a pak okno zavřete.</translation>
     </message>
 </context>
 <context>
@@ -2485,6 +2766,22 @@ Přesto zapsat novou konfiguraci? Předchozí konfigurace modulu se tím ztratí
 %1</source>
         <translation>Modul tyto hodnoty nemůže uložit; opravte pole označená červeně:
 %1</translation>
+    </message>
+    <message>
+        <source>&amp;History…</source>
+        <translation>&amp;Historie…</translation>
+    </message>
+    <message>
+        <source>Every backup of the connected module, what changed in each, compare and restore.</source>
+        <translation>Všechny zálohy připojeného modulu, co se v které změnilo, porovnání a obnovení.</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>Historie</translation>
+    </message>
+    <message>
+        <source>The history lists the backups of the module the editor is connected to. Connect to the module from the main window first; the backups are kept in the folder &quot;backups&quot; of the working folder.</source>
+        <translation>Historie uvádí zálohy modulu, ke kterému je editor připojen. Nejprve se k modulu připojte z hlavního okna; zálohy jsou uloženy ve složce &quot;backups&quot; pracovní složky.</translation>
     </message>
 </context>
 <context>

@@ -38,8 +38,7 @@ QString joined(const QStringList& values) {
 
 frmCompare::frmCompare(ConfigurationModel& configuration, ModuleSession& session,
                        const QList<CompareTab>& tabList, QWidget* parent)
-    : QDialog(parent), model(configuration), editorSession(session), editorSessionAlive(&session),
-      layout(tabList) {
+    : QDialog(parent), model(configuration), editorSession(session), layout(tabList) {
     setObjectName(QStringLiteral("frmCompare"));
     sides[Left].kind = SourceKind::Form;
     sides[Right].kind = SourceKind::Module;
@@ -64,7 +63,7 @@ frmCompare::frmCompare(ConfigurationModel& configuration, ModuleSession& session
     connect(&writer, &ModuleSession::decodeFailed, this,
             [this](const QString&, const QStringList& why, bool) {
                 const ModuleUse use = std::exchange(moduleUse, ModuleUse::None);
-                returnLink();
+                loan.giveBack();
                 if (use == ModuleUse::Compare) {
                     for (int i = 0; i < 2; ++i)
                         if (sides[i].kind == SourceKind::Module)
@@ -79,7 +78,7 @@ frmCompare::frmCompare(ConfigurationModel& configuration, ModuleSession& session
     connect(&writer, &ModuleSession::encodeFailed, this,
             [this](const QList<OstrelDiagnostic>& diagnostics, bool) {
                 moduleUse = ModuleUse::None;
-                returnLink();
+                loan.giveBack();
                 messages::error(this, tr("Ostrel refused the merged configuration, so nothing was written."),
                                 ostreldiagnostics::texts(diagnostics).join(QLatin1Char('\n')));
             });
@@ -114,7 +113,7 @@ frmCompare::frmCompare(ConfigurationModel& configuration, ModuleSession& session
                 if (moduleUse == ModuleUse::None || !writer.isIdle() || writer.codecRunning())
                     return;
                 const ModuleUse use = std::exchange(moduleUse, ModuleUse::None);
-                returnLink();
+                loan.giveBack();
                 if (use == ModuleUse::Compare)
                     for (int i = 0; i < 2; ++i)
                         if (sides[i].kind == SourceKind::Module && sides[i].waiting)
@@ -128,9 +127,7 @@ frmCompare::frmCompare(ConfigurationModel& configuration, ModuleSession& session
     updateTitles();
 }
 
-frmCompare::~frmCompare() {
-    returnLink();
-}
+frmCompare::~frmCompare() = default;
 
 void frmCompare::buildWindow() {
     auto* top = new QVBoxLayout(this);
@@ -307,35 +304,6 @@ bool frmCompare::isBusy() const {
     return sides[Left].waiting || sides[Right].waiting || moduleUse != ModuleUse::None;
 }
 
-bool frmCompare::borrowLink() {
-    if (!editorSession.hasLink()) {
-        messages::error(this,
-                        tr("No module is connected. Connect to the module from the main window first."));
-        return false;
-    }
-    if (!editorSession.isIdle() || editorSession.codecRunning()) {
-        messages::error(this, tr("The editor is still working with the module. Wait until it has finished."));
-        return false;
-    }
-    // The editor's session lets go of the link meanwhile, so that none of its own steps (a
-    // connection test on a timer) can use it at the same time.
-    lent = editorSession.handOver();
-    editorSession.attach({});
-    writer.attach(lent);
-    return true;
-}
-
-void frmCompare::returnLink() {
-    if (!lent.link)
-        return;
-    writer.attach({});
-    const ToolHandOver given = std::exchange(lent, {});
-    if (editorSessionAlive)
-        editorSession.attach(given);
-    else if (given.link->receiver == &writer)
-        given.link->receiver = nullptr; // no notice may reach this window once it is gone
-}
-
 bool frmCompare::compare() {
     if (isBusy())
         return false;
@@ -353,7 +321,7 @@ bool frmCompare::compare() {
     }
     // The module is read once even when both sides name it.
     if (sides[Left].kind == SourceKind::Module || sides[Right].kind == SourceKind::Module) {
-        if (!borrowLink()) {
+        if (!loan.borrow(this)) {
             for (SideState& side : sides)
                 side.waiting = false;
             status->clear();
@@ -362,7 +330,7 @@ bool frmCompare::compare() {
         moduleUse = ModuleUse::Compare;
         if (!writer.readModule()) {
             moduleUse = ModuleUse::None;
-            returnLink();
+            loan.giveBack();
             for (SideState& side : sides)
                 side.waiting = false;
             status->setText(tr("The module's configuration could not be read."));
@@ -408,7 +376,7 @@ void frmCompare::moduleDecoded(const QList<configtext::Section>& sections, Modul
         writeMerged(sections);
         return;
     }
-    returnLink();
+    loan.giveBack();
     if (use != ModuleUse::Compare)
         return;
     for (int i = 0; i < 2; ++i) {
@@ -711,13 +679,13 @@ bool frmCompare::applyToModule() {
                "they are; its current configuration is kept as a backup first.",
                nullptr, int(pendingChanges.size()))) != QMessageBox::Yes)
         return false;
-    if (!borrowLink())
+    if (!loan.borrow(this))
         return false;
     moduleUse = ModuleUse::Apply;
     status->setText(tr("Reading the module's current configuration…"));
     if (!writer.readModule()) {
         moduleUse = ModuleUse::None;
-        returnLink();
+        loan.giveBack();
         status->setText(tr("The module's configuration could not be read; nothing was written."));
         return false;
     }
@@ -736,13 +704,13 @@ void frmCompare::writeMerged(const QList<configtext::Section>& moduleSections) {
     status->setText(tr("Writing the chosen settings into the module…"));
     if (!writer.writeModule(configtext::write(version, merged))) {
         moduleUse = ModuleUse::None;
-        returnLink();
+        loan.giveBack();
     }
 }
 
 void frmCompare::showWritten(const WriteOutcome& outcome) {
     moduleUse = ModuleUse::None;
-    returnLink();
+    loan.giveBack();
     const QString backup =
         outcome.backupPath.isEmpty()
             ? tr("No backup was kept.")

@@ -10,6 +10,7 @@
 #include "compare/compareLayout.h"
 #include "configurationDiff.h"
 #include "configurationModel.h"
+#include "linkLoan.h"
 #include "moduleSession.h"
 #include "sheet/configurationSheet.h"
 
@@ -116,18 +117,14 @@ private:
     QString statusText(configurationDiff::Status status) const;
     Side valueSide(SourceKind target) const;
     QList<configtext::Section> tickedValues(Side from) const;
-    bool borrowLink();
-    void returnLink();
     void writeMerged(const QList<configtext::Section>& moduleSections);
     void showWritten(const WriteOutcome& outcome);
     bool refuseEmptySheet();
 
     ConfigurationModel& model;
     ModuleSession& editorSession;
-    // The editor deletes its session before this window when both go with it.
-    QPointer<ModuleSession> editorSessionAlive;
     ModuleSession writer; // the editor's link, lent while the module is read or written
-    ToolHandOver lent;    // what the editor's session gave up while the link is lent
+    LinkLoan loan{editorSession, writer};
     QList<CompareTab> layout;
     std::array<SideState, 2> sides;
     ModuleUse moduleUse = ModuleUse::None;

@@ -11,6 +11,7 @@
 #include "editor/secretFields.h"
 #include "editor/sheetExport.h"
 #include "editor/versionChoice.h"
+#include "fleet/frmHistory.h"
 #include "messages.h"
 #include "programFiles.h"
 #include "settings.h"
@@ -21,6 +22,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleValidator>
 #include <QFile>
 #include <QGridLayout>
@@ -169,11 +171,32 @@ void frmProject::buildMenu() {
         window->open();
     });
     compare->setObjectName(QStringLiteral("fileCompareAction"));
+    QAction* history = file->addAction(tr("&History…"), this, &frmProject::showHistory);
+    history->setObjectName(QStringLiteral("fileHistoryAction"));
+    history->setToolTip(
+        tr("Every backup of the connected module, what changed in each, compare and restore."));
     new SheetActions(*model, fieldsAndTabs, *session, this, file);
     file->addSeparator();
     QAction* exit = file->addAction(tr("E&xit"), this, &QWidget::close);
     exit->setObjectName(QStringLiteral("fileExitAction"));
     layout()->setMenuBar(bar);
+}
+
+void frmProject::showHistory() {
+    if (!session->hasLink()) {
+        messages::information(
+            this, tr("History"),
+            tr("The history lists the backups of the module the editor is connected to. Connect "
+               "to the module from the main window first; the backups are kept in the folder "
+               "\"backups\" of the working folder."));
+        return;
+    }
+    backupHistory::Folders folders;
+    folders.backupFolders << backupHistory::backupFolderOf(QDir::currentPath());
+    auto* window = new frmHistory(*model, *session, fieldsAndTabs.compareLayout(), handOver().stationName,
+                                  folders, this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->open();
 }
 
 // What changed since the base, undo and revert: the Edit menu, and under the menus the header

@@ -158,6 +158,8 @@ protected:
 
 private:
     void buildMenu();
+    // File > History…: the backups of the connected module.
+    void showHistory();
     void buildFileTools();
     void fillRecentMenu(QMenu* menu);
     void connectDocument();

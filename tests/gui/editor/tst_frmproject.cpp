@@ -196,7 +196,7 @@ void FrmProjectTest::tabsAndMenu() {
     for (QAction* action : file->actions())
         items << (action->isSeparator() ? "-" : action->text());
     QCOMPARE(items, (QStringList{"&New…", "&Read", "&Save", "Save &as", "Con&vert to version…", "&Compare…",
-                                 "&Export sheet…", "&Print…", "Recent &files", "-", "E&xit"}));
+                                 "&History…", "&Export sheet…", "&Print…", "Recent &files", "-", "E&xit"}));
     for (QAction* action : file->actions())
         QVERIFY(action->shortcut().isEmpty());
     // The window resizes; its smallest size fits a 1024x768 screen.
