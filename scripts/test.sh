@@ -7,6 +7,10 @@
 # finds nothing that the sanitizer build misses, so the test command leaves it to
 # `cmake --preset dev` by hand (and builds the benchmarks there only). Each pass's build and test
 # time is printed at the end, also when a pass fails.
+# Built for speed: the sanitizer build keeps line tables only (-g1, all its reports need), the
+# ThreadSanitizer build leaves the single-threaded converter plain, and the sanitizer pass runs
+# twice as many tests at once as there are cores, since most of them wait on a module, a time-out
+# or a window rather than compute.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -28,6 +32,8 @@ for preset in tsan fuzz asan; do
   built=$SECONDS
   times+=("$preset: build $((built - start))")
   echo "=== $preset: tests"
-  ctest --preset "$preset" -j "$jobs"
+  test_jobs=$jobs
+  [ "$preset" != asan ] || test_jobs=$((2 * jobs))
+  ctest --preset "$preset" -j "$test_jobs"
   times[-1]+=", tests $((SECONDS - built))"
 done

@@ -21,3 +21,23 @@ install_tree() {
 installed_programs() {
     (cd "$1/bin" && ls)
 }
+
+# check_pictures FOLDER SCREEN-WIDTH SCREEN-HEIGHT: one picture per window that screenshots.sh
+# takes, each a window's size (not the whole screen) and not one flat colour (an empty screen or a
+# window that never drew).
+check_pictures() {
+    local shot png width height colours spread
+    for shot in main-window project emulation simulation; do
+        png=$1/$shot.png
+        [ -f "$png" ] || fail "no $shot.png"
+        read -r width height colours <<<"$(identify -format '%w %h %k' "$png")"
+        # A window, not the whole screen, and big enough for its buttons.
+        [ "$width" -ge 100 ] && [ "$height" -ge 40 ] || fail "$shot.png is ${width}x${height}: no window"
+        [ "$width" -lt "$2" ] || [ "$height" -lt "$3" ] || fail "$shot.png is the whole screen"
+        # Drawn: text and frames give many colours and contrast; an unpainted window has one colour.
+        spread=$(convert "$png" -colorspace Gray -format '%[fx:int(1000*standard_deviation)]' info:)
+        [ "$colours" -ge 16 ] && [ "$spread" -ge 20 ] ||
+            fail "$shot.png looks empty ($colours colours, spread $spread)"
+        echo "$shot.png: ${width}x${height}, $colours colours"
+    done
+}

@@ -616,7 +616,7 @@ void ChangesTest::writeToAnotherVersionOffersTheConversion() {
     boxes->answer(QMessageBox::No);
     editor->WriteEEPROM_runo();
     QVERIFY(QTest::qWaitFor(idle, WaitMs));
-    QCOMPARE(boxes->texts().size(), 2);
+    QVERIFY2(boxes->texts().size() == 2, qPrintable(boxes->texts().join('|')));
     QVERIFY(boxes->texts().first().contains("Convert the form to version 2.1 first?"));
     QCOMPARE(boxes->texts().mid(1),
              QStringList{"The form holds a configuration of EEPROM version 2.2, but the module uses version 2.1. "

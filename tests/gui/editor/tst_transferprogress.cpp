@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int LinkTimeoutMs = 1500;
+constexpr int LinkTimeoutMs = GenerousLinkTimeoutMs;
 constexpr int WaitMs = 30000;
 const QString Example = QStringLiteral(RUNO_EXAMPLES_DIR "/pump-station-2.2.txt");
 
