@@ -3,6 +3,8 @@
 #include <QBrush>
 #include <QPalette>
 
+#include <algorithm>
+
 FleetTableModel::FleetTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void FleetTableModel::setModules(const QList<InventoryModule>& modules) {
@@ -12,19 +14,23 @@ void FleetTableModel::setModules(const QList<InventoryModule>& modules) {
     endResetModel();
 }
 
-void FleetTableModel::setWaiting(int row) {
-    rows[row].activity = Activity::Waiting;
-    rows[row].result = tr("waiting…");
-    rowChanged(row);
+void FleetTableModel::setWaiting(const QList<int>& waiting) {
+    for (const int row : waiting) {
+        rows[row].activity = Activity::Waiting;
+        rows[row].result = tr("waiting…");
+    }
+    rowsChanged(waiting);
 }
 
 void FleetTableModel::markNotStarted() {
+    QList<int> changed;
     for (int row = 0; row < rows.size(); ++row)
         if (rows[row].activity == Activity::Waiting) {
             rows[row].activity = Activity::NotStarted;
             rows[row].result = tr("not started (cancelled)");
-            rowChanged(row);
+            changed << row;
         }
+    rowsChanged(changed);
 }
 
 void FleetTableModel::setReport(int row, const fleet::ModuleReport& report, const QString& result) {
@@ -32,6 +38,17 @@ void FleetTableModel::setReport(int row, const fleet::ModuleReport& report, cons
     rows[row].result = result;
     rows[row].activity = Activity::Finished;
     rowChanged(row);
+}
+
+void FleetTableModel::setReports(const QList<RowReport>& reports) {
+    QList<int> changed;
+    for (const RowReport& each : reports) {
+        rows[each.row].report = each.report;
+        rows[each.row].result = each.result;
+        rows[each.row].activity = Activity::Finished;
+        changed << each.row;
+    }
+    rowsChanged(changed);
 }
 
 void FleetTableModel::setBackupAge(int row, std::optional<qint64> seconds) {
@@ -42,6 +59,13 @@ void FleetTableModel::setBackupAge(int row, std::optional<qint64> seconds) {
 
 void FleetTableModel::rowChanged(int row) {
     emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
+}
+
+void FleetTableModel::rowsChanged(const QList<int>& changed) {
+    if (changed.isEmpty())
+        return;
+    const auto [first, last] = std::minmax_element(changed.cbegin(), changed.cend());
+    emit dataChanged(index(*first, 0), index(*last, ColumnCount - 1));
 }
 
 int FleetTableModel::rowCount(const QModelIndex& parent) const {
@@ -123,7 +147,7 @@ QVariant FleetTableModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant FleetTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+    if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
         return QAbstractTableModel::headerData(section, orientation, role);
     switch (section) {
     case NameColumn:

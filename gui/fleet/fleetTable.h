@@ -38,11 +38,18 @@ public:
     void setModules(const QList<InventoryModule>& modules);
     const QList<InventoryModule>& modules() const { return moduleList; }
 
-    // Work on `row` has been queued; its result follows with setReport.
-    void setWaiting(int row);
+    // Work on `rows` has been queued; their results follow with setReports.
+    void setWaiting(const QList<int>& rows);
     // The rows queued but never started (the work was cancelled).
     void markNotStarted();
     void setReport(int row, const fleet::ModuleReport& report, const QString& result);
+    // Several rows at once, announced as one change (a re-sort of the view, not one per row).
+    struct RowReport {
+        int row;
+        fleet::ModuleReport report;
+        QString result;
+    };
+    void setReports(const QList<RowReport>& reports);
     void setBackupAge(int row, std::optional<qint64> seconds);
     const std::optional<fleet::ModuleReport>& report(int row) const { return rows[row].report; }
     QString result(int row) const { return rows[row].result; }
@@ -65,6 +72,7 @@ private:
     };
     QString text(int row, int column) const;
     void rowChanged(int row);
+    void rowsChanged(const QList<int>& changed);
 
     QList<InventoryModule> moduleList;
     QList<Row> rows;

@@ -26,13 +26,22 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTableView>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <utility>
 
 const QString frmFleet::PlacementName = QStringLiteral("fleet");
 const QString frmFleet::BackupFolderKey = QStringLiteral("/telvor/fleet/backupFolder");
+
+namespace {
+constexpr int ShowEveryMs = 40;
+constexpr int WorkerNiceness = 5;
+} // namespace
 
 // One piece of work: what the worker thread reads and writes. The window keeps it until the
 // thread has ended; the reports go back to the window as copies.
@@ -57,6 +66,7 @@ frmFleet::frmFleet(const Inventory& loaded, QWidget* parent)
     model->setModules(inventory.modules);
     refreshBackupAges();
     retranslate();
+    fitColumns();
     updateControls();
     windowplacement::restore(*this, PlacementName, QSize(1000, 640));
 }
@@ -71,6 +81,12 @@ frmFleet::~frmFleet() {
 }
 
 void frmFleet::buildWindow() {
+    // Reports are put in the table a few at a time: 200 modules answering within a second would
+    // otherwise re-sort the view 200 times.
+    showTimer = new QTimer(this);
+    showTimer->setSingleShot(true);
+    showTimer->setInterval(ShowEveryMs);
+    connect(showTimer, &QTimer::timeout, this, &frmFleet::showFinished);
     model = new FleetTableModel(this);
     filter = new FleetFilter(this);
     filter->setSourceModel(model);
@@ -100,7 +116,10 @@ void frmFleet::buildWindow() {
     tableView->setAlternatingRowColors(true);
     tableView->setWordWrap(false);
     tableView->verticalHeader()->hide();
+    tableView->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     tableView->horizontalHeader()->setStretchLastSection(true);
+    tableView->horizontalHeader()->setTextElideMode(Qt::ElideRight);
+    tableView->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     tableView->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
 
     changesLabel = new QLabel(this);
@@ -109,6 +128,7 @@ void frmFleet::buildWindow() {
     changeTree->setColumnCount(4);
     changeTree->setUniformRowHeights(true);
     changeTree->setRootIsDecorated(true);
+    changeTree->header()->setDefaultSectionSize(fontMetrics().averageCharWidth() * 24);
     changesLabel->setBuddy(changeTree);
 
     auto* lower = new QWidget(this);
@@ -293,6 +313,19 @@ void frmFleet::selectRows(const QList<int>& rows) {
                                         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
+// Each column as wide as its values (its heading may be cut short: the tool tip has it whole),
+// within reason, so that the result, the last column, stays in sight at 1024 pixels.
+void frmFleet::fitColumns() {
+    const int headingAtMost = fontMetrics().averageCharWidth() * 14;
+    const int widest = fontMetrics().averageCharWidth() * 30;
+    const QAbstractItemView& view = *tableView; // where the size hint is public
+    for (int column = 0; column < FleetTableModel::ResultColumn; ++column) {
+        const int heading = std::min(headingAtMost, tableView->horizontalHeader()->sectionSizeHint(column));
+        tableView->setColumnWidth(column,
+                                  std::min(widest, std::max(heading, view.sizeHintForColumn(column))));
+    }
+}
+
 void frmFleet::updateControls() {
     if (!selectionLabel)
         return;
@@ -429,8 +462,7 @@ bool frmFleet::start(Action action, const QList<int>& rows) {
         changeTree->clear();
         planned.clear();
     }
-    for (const int row : work->rows)
-        model->setWaiting(row);
+    model->setWaiting(work->rows);
     done = 0;
     failed = 0;
     progress->setRange(0, int(work->modules.size()));
@@ -448,6 +480,9 @@ bool frmFleet::start(Action action, const QList<int>& rows) {
 // each module's work side by side. Nothing
 // here touches a widget; the window hears of each module by a queued call.
 void frmFleet::run(frmFleet* window, const std::shared_ptr<Job>& work) {
+    // Below the GUI thread: the pool's threads and the ostrel processes they start inherit this
+    // thread's niceness, so on a machine with few cores the window still gets its turn.
+    ::setpriority(PRIO_PROCESS, pid_t(::gettid()), WorkerNiceness);
     QString error;
     if (!plancheck::checkPlans(work->inventory, work->modules, work->jobs, error)) {
         QMetaObject::invokeMethod(
@@ -493,12 +528,24 @@ void frmFleet::moduleFinished(int row, const fleet::ModuleReport& report) {
     if (!job)
         return;
     ++(report.ok ? done : failed);
+    finishedRows << FleetTableModel::RowReport{row, report, resultText(job->action, report)};
+    if (!showTimer->isActive())
+        showTimer->start();
+}
+
+void frmFleet::showFinished() {
+    showTimer->stop();
+    if (finishedRows.isEmpty())
+        return;
+    const QList<FleetTableModel::RowReport> shown = std::exchange(finishedRows, {});
     progress->setValue(done + failed);
-    model->setReport(row, report, resultText(job->action, report));
-    if (job->action == Action::DryRun && report.ok && !report.changes.isEmpty()) {
-        planned << row;
-        showChanges(row, report);
-    }
+    model->setReports(shown);
+    if (job && job->action == Action::DryRun)
+        for (const FleetTableModel::RowReport& each : shown)
+            if (each.report.ok && !each.report.changes.isEmpty()) {
+                planned << each.row;
+                showChanges(each.row, each.report);
+            }
 }
 
 QString frmFleet::resultText(Action action, const fleet::ModuleReport& report) const {
@@ -573,6 +620,7 @@ void frmFleet::showChanges(int row, const fleet::ModuleReport& report) {
 void frmFleet::jobFinished() {
     if (worker.joinable())
         worker.join();
+    showFinished();
     const std::shared_ptr<Job> ended = std::move(job);
     job.reset();
     if (!ended)
@@ -583,7 +631,7 @@ void frmFleet::jobFinished() {
     const QString summary = tr("%1 done, %2 failed").arg(done).arg(failed);
     activityLabel->setText(ended->cancelled ? tr("Cancelled after the modules in flight: %1").arg(summary)
                                             : summary);
-    changeTree->resizeColumnToContents(0);
+    fitColumns();
     updateControls();
     emit workFinished(ended->action);
     if (closeWhenDone) {
@@ -604,6 +652,7 @@ void frmFleet::confirmApply() {
     }
     std::sort(planned.begin(), planned.end());
     changeTree->expandAll();
+    changeTree->resizeColumnToContents(0);
     if (messages::question(this, windowTitle(),
                            tr("Write the planned changes into %n module(s)? Each is backed up first "
                               "and read back after the write.",

@@ -5,6 +5,7 @@
 // a thread of its own (the library's worker pool under it); each module's report comes back to
 // this window by a queued call, so the window stays responsive while 200 modules answer.
 
+#include "fleet/fleetTable.h"
 #include "fleetLink.h"
 #include "fleetWork.h"
 #include "inventory.h"
@@ -17,7 +18,6 @@
 #include <thread>
 
 class FleetFilter;
-class FleetTableModel;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -25,6 +25,7 @@ class QProgressBar;
 class QPushButton;
 class QSpinBox;
 class QTableView;
+class QTimer;
 class QTreeWidget;
 
 class frmFleet : public QDialog {
@@ -82,9 +83,11 @@ private:
     void buildWindow();
     void retranslate();
     void updateControls();
+    void fitColumns();
     bool start(Action action, const QList<int>& rows);
     static void run(frmFleet* window, const std::shared_ptr<Job>& work);
     void moduleFinished(int row, const fleet::ModuleReport& report);
+    void showFinished();
     void jobFinished();
     void confirmApply();
     void showChanges(int row, const fleet::ModuleReport& report);
@@ -124,6 +127,8 @@ private:
 
     std::shared_ptr<Job> job; // the work running, or none
     std::thread worker;
+    QList<FleetTableModel::RowReport> finishedRows; // reports not yet in the table
+    QTimer* showTimer = nullptr;
     int done = 0;
     int failed = 0;
     bool closeWhenDone = false;
