@@ -231,7 +231,10 @@ void frmFleet::buildWindow() {
     connect(filter, &QAbstractItemModel::rowsInserted, this, &frmFleet::updateControls);
     connect(filter, &QAbstractItemModel::rowsRemoved, this, &frmFleet::updateControls);
     connect(filter, &QAbstractItemModel::modelReset, this, &frmFleet::updateControls);
-    connect(tableView, &QTableView::doubleClicked, this, &frmFleet::open);
+    connect(tableView, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        selectRows({filter->mapToSource(index).row()});
+        open();
+    });
     connect(statusButton, &QPushButton::clicked, this, &frmFleet::status);
     connect(backupButton, &QPushButton::clicked, this, &frmFleet::backup);
     connect(applyButton, &QPushButton::clicked, this, &frmFleet::apply);

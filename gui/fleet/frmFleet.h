@@ -134,3 +134,5 @@ private:
     bool closeWhenDone = false;
     QList<int> planned; // rows the dry run found to differ, for the apply that follows
 };
+
+Q_DECLARE_METATYPE(InventoryModule)

@@ -62,6 +62,7 @@ private slots:
     void backupWritesWhatRunoctlWrites();
     void cancelStopsAfterTheModulesInFlight();
     void closingWhileBusyAsksAndWaits();
+    void openHandsOverTheModuleAndItsPassword();
 
 private:
     // A window on the inventory with every row selected; the wrong password's variable is asked.
@@ -325,6 +326,32 @@ void tst_frmfleet::closingWhileBusyAsksAndWaits() {
     QCOMPARE(boxes->boxes.size(), 2);
     QVERIFY(finished.wait(WorkDoneMs) || !finished.isEmpty());
     QVERIFY(!window->isVisible());
+}
+
+void tst_frmfleet::openHandsOverTheModuleAndItsPassword() {
+    const std::unique_ptr<frmFleet> window = openWindow(inventory);
+    QSignalSpy editor(window.get(), &frmFleet::editorRequested);
+    QPushButton* open = window->findChild<QPushButton*>("btnOpen");
+    QVERIFY(!open->isEnabled()); // twenty rows selected
+    window->selectRows({rowOf(*window->table(), "locked")});
+    QVERIFY(open->isEnabled());
+    boxes->answerText(QStringLiteral("nimda"));
+    open->click();
+    QCOMPARE(editor.size(), 1);
+    QCOMPARE(editor[0][0].value<InventoryModule>().name, QStringLiteral("locked"));
+    QCOMPARE(editor[0][1].toString(), QStringLiteral("nimda"));
+
+    // A double click opens the row clicked; the password given before is not asked again.
+    const QModelIndex cell = window->view()->model()->index(0, 0);
+    window->view()->scrollTo(cell);
+    const QPoint where = window->view()->visualRect(cell).center();
+    QTest::mousePress(window->view()->viewport(), Qt::LeftButton, {}, where);
+    QTest::mouseRelease(window->view()->viewport(), Qt::LeftButton, {}, where);
+    QTest::mouseDClick(window->view()->viewport(), Qt::LeftButton, {}, where);
+    QCOMPARE(editor.size(), 2);
+    QCOMPARE(editor[1][0].value<InventoryModule>().name, QStringLiteral("boiler-00"));
+    QCOMPARE(editor[1][1].toString(), QStringLiteral("admin"));
+    QCOMPARE(boxes->questions().size(), 1);
 }
 
 QTEST_MAIN(tst_frmfleet)
