@@ -443,10 +443,6 @@
         <translation>čeká…</translation>
     </message>
     <message>
-        <source>not started (cancelled)</source>
-        <translation>nezahájeno (zrušeno)</translation>
-    </message>
-    <message>
         <source>%1 s</source>
         <translation>%1 s</translation>
     </message>
@@ -1655,6 +1651,14 @@ Zapsat vybraná nastavení bez zálohy?</translation>
     <message>
         <source>Modules are being worked on. Stop after the modules in flight and close the window?</source>
         <translation>Na modulech se pracuje. Zastavit po dokončení rozpracovaných modulů a zavřít okno?</translation>
+    </message>
+    <message>
+        <source>not started: the inventory&apos;s plans cannot be used</source>
+        <translation>nezahájeno: plány inventáře nelze použít</translation>
+    </message>
+    <message>
+        <source>not started (cancelled)</source>
+        <translation>nezahájeno (zrušeno)</translation>
     </message>
 </context>
 <context>

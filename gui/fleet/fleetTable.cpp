@@ -22,12 +22,12 @@ void FleetTableModel::setWaiting(const QList<int>& waiting) {
     rowsChanged(waiting);
 }
 
-void FleetTableModel::markNotStarted() {
+void FleetTableModel::markNotStarted(const QString& why) {
     QList<int> changed;
     for (int row = 0; row < rows.size(); ++row)
         if (rows[row].activity == Activity::Waiting) {
             rows[row].activity = Activity::NotStarted;
-            rows[row].result = tr("not started (cancelled)");
+            rows[row].result = why;
             changed << row;
         }
     rowsChanged(changed);

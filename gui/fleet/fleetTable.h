@@ -40,8 +40,8 @@ public:
 
     // Work on `rows` has been queued; their results follow with setReports.
     void setWaiting(const QList<int>& rows);
-    // The rows queued but never started (the work was cancelled).
-    void markNotStarted();
+    // The rows queued but never started, and why (the work was cancelled, or could not begin).
+    void markNotStarted(const QString& why);
     void setReport(int row, const fleet::ModuleReport& report, const QString& result);
     // Several rows at once, announced as one change (a re-sort of the view, not one per row).
     struct RowReport {

@@ -54,6 +54,7 @@ struct frmFleet::Job {
     QHash<QString, QString> passwords;
     int jobs = 8;
     std::atomic_bool cancelled{false};
+    bool refused = false; // the plans could not be used: nothing started
     std::unique_ptr<fleet::ApplyState> state;
     QList<fleet::ModuleReport> reports;
 };
@@ -488,11 +489,12 @@ void frmFleet::run(frmFleet* window, const std::shared_ptr<Job>& work) {
     ::setpriority(PRIO_PROCESS, pid_t(::gettid()), WorkerNiceness);
     QString error;
     if (!plancheck::checkPlans(work->inventory, work->modules, work->jobs, error)) {
+        work->refused = true;
         QMetaObject::invokeMethod(
             window,
             [window, error] {
-                messages::error(window, tr("The inventory's plans cannot be used."), error);
                 window->jobFinished();
+                messages::error(window, tr("The inventory's plans cannot be used."), error);
             },
             Qt::QueuedConnection);
         return;
@@ -603,7 +605,14 @@ QString frmFleet::settingCaption(const QString& key) {
 }
 
 void frmFleet::showChanges(int row, const fleet::ModuleReport& report) {
-    auto* module = new QTreeWidgetItem(changeTree);
+    // In inventory order, whichever module answered first.
+    int before = 0;
+    while (before < changeTree->topLevelItemCount() &&
+           changeTree->topLevelItem(before)->data(0, Qt::UserRole).toInt() < row)
+        ++before;
+    auto* module = new QTreeWidgetItem;
+    changeTree->insertTopLevelItem(before, module);
+    module->setData(0, Qt::UserRole, row);
     module->setText(0, model->modules()[row].name);
     module->setText(3, tr("%n setting(s)", "", int(report.changes.size())));
     for (const configurationDiff::Row& change : report.changes) {
@@ -628,7 +637,8 @@ void frmFleet::jobFinished() {
     job.reset();
     if (!ended)
         return;
-    model->markNotStarted();
+    model->markNotStarted(ended->refused ? tr("not started: the inventory's plans cannot be used")
+                                         : tr("not started (cancelled)"));
     if (ended->action == Action::Backup || ended->action == Action::Status)
         refreshBackupAges();
     const QString summary = tr("%1 done, %2 failed").arg(done).arg(failed);
@@ -643,7 +653,7 @@ void frmFleet::jobFinished() {
         QDialog::reject();
         return;
     }
-    if (ended->action == Action::DryRun && !ended->cancelled)
+    if (ended->action == Action::DryRun && !ended->cancelled && !ended->refused)
         confirmApply();
 }
 

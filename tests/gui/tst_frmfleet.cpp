@@ -63,6 +63,7 @@ private slots:
     void cancelStopsAfterTheModulesInFlight();
     void closingWhileBusyAsksAndWaits();
     void openHandsOverTheModuleAndItsPassword();
+    void refusedPlansStartNothing();
 
 private:
     // A window on the inventory with every row selected; the wrong password's variable is asked.
@@ -352,6 +353,20 @@ void tst_frmfleet::openHandsOverTheModuleAndItsPassword() {
     QCOMPARE(editor[1][0].value<InventoryModule>().name, QStringLiteral("boiler-00"));
     QCOMPARE(editor[1][1].toString(), QStringLiteral("admin"));
     QCOMPARE(boxes->questions().size(), 1);
+}
+
+void tst_frmfleet::refusedPlansStartNothing() {
+    const QString refused = dir->filePath("refused.toml");
+    QVERIFY(writeFileBytes(
+        refused,
+        inventoryText({{"a", healthy.ports[0], "[module.overrides]\nno_such_setting = \"1\"\n"}}).toUtf8()));
+    const std::unique_ptr<frmFleet> window = openWindow(refused);
+    QVERIFY(runAction(*window, "btnApply"));
+    QCOMPARE(boxes->boxTexts(), QStringList{"The inventory's plans cannot be used."});
+    QVERIFY2(boxes->boxes.last().detail.startsWith(refused + ':'), qPrintable(boxes->boxes.last().detail));
+    QCOMPARE(row(*window->table(), 0, FleetTableModel::ResultColumn),
+             QStringLiteral("not started: the inventory's plans cannot be used"));
+    QCOMPARE(window->changes()->topLevelItemCount(), 0);
 }
 
 QTEST_MAIN(tst_frmfleet)
