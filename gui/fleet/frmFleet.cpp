@@ -369,6 +369,14 @@ void frmFleet::open() {
     emit editorRequested(module, module.tcp ? passwords.value(module.passwordEnv) : QString());
 }
 
+void frmFleet::requestHistory() {
+    const QList<int> rows = selectedRows();
+    if (rows.size() != 1)
+        return;
+    const InventoryModule& module = model->modules()[rows.first()];
+    emit historyRequested(module.name, module.address);
+}
+
 bool frmFleet::ensureBackupFolder() {
     if (!backupFolder.isEmpty() && QFileInfo(backupFolder).isDir())
         return true;

@@ -61,6 +61,8 @@ public slots:
     void apply();
     void open();
     void chooseBackupFolder();
+    // The history of the one selected module: emits historyRequested for it.
+    void requestHistory();
     void cancel();
     // Close, Escape and the window's close button: while work runs, asks, then stops after the
     // modules in flight and closes when they have finished.

@@ -103,7 +103,7 @@ void tst_frmfleet::initTestCase() {
     QVERIFY(writeFileBytes(inventory, inventoryText(modules).toUtf8()));
 
     // Modules that answer slowly, so that a cancel lands while some are in flight.
-    QVERIFY(slow.start(6, dir->filePath("images/slow"), {"--eeprom-version", "2.1", "--byte-delay", "1"}));
+    QVERIFY(slow.start(6, dir->filePath("images/slow"), {"--eeprom-version", "2.1", "--byte-delay", "40"}));
     QList<FleetModule> slowModules;
     for (int i = 0; i < 6; ++i)
         slowModules << FleetModule{QStringLiteral("slow-%1").arg(i), slow.ports[i], ""};
@@ -353,6 +353,14 @@ void tst_frmfleet::openHandsOverTheModuleAndItsPassword() {
     QCOMPARE(editor[1][0].value<InventoryModule>().name, QStringLiteral("boiler-00"));
     QCOMPARE(editor[1][1].toString(), QStringLiteral("admin"));
     QCOMPARE(boxes->questions().size(), 1);
+
+    // The history of the selected module is asked for by its name and address.
+    QSignalSpy history(window.get(), &frmFleet::historyRequested);
+    window->requestHistory();
+    QCOMPARE(history.size(), 1);
+    QCOMPARE(history[0][0].toString(), QStringLiteral("boiler-00"));
+    QCOMPARE(history[0][1].toString(),
+             window->table()->modules()[rowOf(*window->table(), "boiler-00")].address);
 }
 
 void tst_frmfleet::refusedPlansStartNothing() {
