@@ -2,7 +2,9 @@
 
 #include "editor/frmProject.h"
 #include "emulation/frmEmulation.h"
+#include "fleet/frmFleet.h"
 #include "frmSettings.h"
+#include "inventory.h"
 #include "linkTraffic.h"
 #include "messages.h"
 #include "nodelist.h"
@@ -20,6 +22,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QMenu>
 #include <QProgressDialog>
 #include <QSerialPort>
@@ -40,9 +43,15 @@ frmMain::frmMain(QWidget* parent)
     connect(ui->helpAboutAction, &QAction::triggered, this, &frmMain::about);
     connect(ui->filePreferencesAction, &QAction::triggered, this, &frmMain::openSettings);
     connect(ui->helpAbout_QtAction, &QAction::triggered, this, &frmMain::aboutQt);
+    auto* fileMenu = new QMenu(tr("&File"), ui->MenuBar);
+    fileMenu->setObjectName(QStringLiteral("fileMenu"));
+    ui->MenuBar->insertMenu(ui->Settings->menuAction(), fileMenu);
+    fileMenu->addAction(tr("Open &inventory…"), this, &frmMain::openInventory)
+        ->setObjectName(QStringLiteral("fileOpenInventoryAction"));
     auto* viewMenu = new QMenu(tr("&View"), ui->MenuBar);
     ui->MenuBar->insertMenu(ui->helpMenu->menuAction(), viewMenu);
-    viewMenu->addAction(tr("&Traffic log"), this, &frmMain::openTrafficLog)->setObjectName("viewTrafficLogAction");
+    viewMenu->addAction(tr("&Traffic log"), this, &frmMain::openTrafficLog)
+        ->setObjectName("viewTrafficLogAction");
     // The window has no default button: Enter presses the button that has the focus, as Space does.
     for (QPushButton* button : {ui->btnSimulation, ui->btnProject, ui->btnEmulation, ui->btnExit})
         button->setAutoDefault(true);
@@ -83,13 +92,19 @@ void frmMain::openEmulation() {
 // tears the connection down again: the link and the device belong to the main window.
 void frmMain::openTool(QDialog& tool, const SetCommParam& setCommParam, bool serialWithAdminPassword) {
     Connection connection = openConnection();
+    runTool(connection, tool, setCommParam, serialWithAdminPassword);
+}
+
+void frmMain::runTool(Connection& connection, QDialog& tool, const SetCommParam& setCommParam,
+                      bool serialWithAdminPassword, const std::optional<QString>& knownPassword) {
     if (connection.protocol == ProtocolTcp) {
         auto link =
             std::make_unique<runoServis>(connection.device, ProtocolTcp, serialLine::TcpTimeoutMs, &tool);
-        const std::unique_ptr<LinkTraffic> traced = trafficLog ? trafficLog->followLink(true, &tool) : nullptr;
+        const std::unique_ptr<LinkTraffic> traced =
+            trafficLog ? trafficLog->followLink(true, &tool) : nullptr;
         link->traffic = traced.get();
-        QString password;
-        const int level = askPassword(link.get(), &password);
+        QString password = knownPassword.value_or(QString());
+        const int level = knownPassword ? link->login(password) : askPassword(link.get(), &password);
         if (level == 0 || level == 1) {
             setCommParam(ProtocolTcp, link.get(), connection.stationName, socket.get(), password, level);
             tool.exec();
@@ -102,15 +117,53 @@ void frmMain::openTool(QDialog& tool, const SetCommParam& setCommParam, bool ser
     } else if (connection.protocol == ProtocolSerial) {
         auto link = std::make_unique<runoServis>(connection.device, ProtocolSerial,
                                                  serialLine::SerialTimeoutMs, &tool);
-        const std::unique_ptr<LinkTraffic> traced = trafficLog ? trafficLog->followLink(false, &tool) : nullptr;
+        const std::unique_ptr<LinkTraffic> traced =
+            trafficLog ? trafficLog->followLink(false, &tool) : nullptr;
         link->traffic = traced.get();
-        QString password;
-        if (serialWithAdminPassword)
+        QString password = knownPassword.value_or(QString());
+        if (serialWithAdminPassword && !knownPassword)
             loadSettings(nodeFileName, {.rootPassword = &password});
-        setCommParam(ProtocolSerial, link.get(), tr("Direct connection"), nullptr, password, 0);
+        setCommParam(ProtocolSerial, link.get(),
+                     connection.stationName.isEmpty() ? tr("Direct connection") : connection.stationName,
+                     nullptr, password, 0);
         tool.exec();
         connection.port->close();
     }
+}
+
+void frmMain::openInventory() {
+    const std::optional<QString> path =
+        messages::askOpenFileName(this, tr("Open inventory"),
+                                  QSettings().value(QStringLiteral("/telvor/fleet/lastInventory")).toString(),
+                                  tr("Inventories (*.toml);;All files (*)"));
+    if (!path)
+        return;
+    Inventory inventory;
+    QString error;
+    if (!loadInventory(*path, inventory, error)) {
+        messages::error(this, tr("The inventory cannot be opened."), error);
+        return;
+    }
+    QSettings().setValue(QStringLiteral("/telvor/fleet/lastInventory"), QFileInfo(*path).absolutePath());
+    auto* fleet = new frmFleet(inventory, this);
+    // Gone once closed; closing waits for the modules in flight, so no work outlives it.
+    connect(fleet, &QDialog::finished, fleet, &QObject::deleteLater);
+    connect(fleet, &frmFleet::editorRequested, this, &frmMain::openFleetModule);
+    fleet->show();
+}
+
+void frmMain::openFleetModule(const InventoryModule& module, const QString& password) {
+    frmProject tool;
+    Connection connection;
+    if (module.tcp) {
+        connection = openTcpConnection(module.host, module.port, module.name);
+    } else if (std::unique_ptr<QSerialPort> port = openSerialPort(
+                   module.serialDevice, module.baud > 0 ? QString::number(module.baud) : baudrate)) {
+        QIODevice* opened = port.get();
+        connection = {ProtocolSerial, opened, std::move(port), module.name};
+    }
+    runTool(
+        connection, tool, [&tool](auto... handOver) { tool.setCommParam(handOver...); }, false, password);
 }
 
 void frmMain::openTrafficLog() {
@@ -250,8 +303,12 @@ frmMain::Connection frmMain::openTcpConnection() {
                                   .arg(tcpPort));
         return {};
     }
-    const QString host = node->text(nodelist::AddressColumn);
+    return openTcpConnection(node->text(nodelist::AddressColumn), static_cast<quint16>(port),
+                             node->text(nodelist::NameColumn));
+}
 
+frmMain::Connection frmMain::openTcpConnection(const QString& host, quint16 port,
+                                               const QString& stationName) {
     QProgressDialog progress(tr("Connecting to %1").arg(host), tr("Abort"), 0, connectTimeoutMs, this);
     progress.setWindowTitle(tr("TCP connection"));
     progress.setObjectName(QStringLiteral("progress"));
@@ -285,7 +342,7 @@ frmMain::Connection frmMain::openTcpConnection() {
 
     if (socket->state() != QAbstractSocket::UnconnectedState)
         socket->abort();
-    socket->connectToHost(host, static_cast<quint16>(port), QIODevice::ReadWrite);
+    socket->connectToHost(host, port, QIODevice::ReadWrite);
     elapsed.start();
     connectTimer.start(connectTimeoutMs);
     tick.start(100);
@@ -297,7 +354,7 @@ frmMain::Connection frmMain::openTcpConnection() {
     progress.hide(); // not close(): that would count as a cancel
 
     if (socket->state() == QAbstractSocket::ConnectedState) {
-        return {ProtocolTcp, socket.get(), nullptr, node->text(nodelist::NameColumn)};
+        return {ProtocolTcp, socket.get(), nullptr, stationName};
     }
     const QString reason = notEstablished
                                ? tr("No connection within %1 seconds.").arg(connectTimeoutMs / 1000.0)
@@ -310,15 +367,19 @@ frmMain::Connection frmMain::openTcpConnection() {
 }
 
 std::unique_ptr<QSerialPort> frmMain::openSerialPort() {
-    auto port = std::make_unique<QSerialPort>(device);
+    return openSerialPort(device, baudrate);
+}
+
+std::unique_ptr<QSerialPort> frmMain::openSerialPort(const QString& portDevice, const QString& portBaudrate) {
+    auto port = std::make_unique<QSerialPort>(portDevice);
     port->setObjectName(QStringLiteral("serial port"));
-    const std::optional<int> baud = serialLine::parseBaud(baudrate);
+    const std::optional<int> baud = serialLine::parseBaud(portBaudrate);
     if (!baud)
-        qWarning() << "unknown baud rate" << baudrate << "- using" << serialLine::DefaultBaud;
+        qWarning() << "unknown baud rate" << portBaudrate << "- using" << serialLine::DefaultBaud;
     serialLine::configure(*port, baud.value_or(serialLine::DefaultBaud));
     // Read-write only: QSerialPort refuses QIODevice::Unbuffered, and the link drains its buffer itself.
     if (!port->open(QIODevice::ReadWrite)) {
-        messages::error(this, tr("Could not open serial device %1.").arg(device), port->errorString());
+        messages::error(this, tr("Could not open serial device %1.").arg(portDevice), port->errorString());
         return nullptr;
     }
     return port;

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class LinkTraffic;
 class QDialog;
@@ -14,8 +15,10 @@ class QIODevice;
 class QSerialPort;
 class QTcpSocket;
 class Ui_frmMain;
+class frmFleet;
 class frmTrafficLog;
 class runoServis;
+struct InventoryModule;
 
 class frmMain : public QMainWindow {
     Q_OBJECT
@@ -40,6 +43,10 @@ public slots:
     void SocketNotEstablished();
     void openSimulation();
     void openTrafficLog();
+    // File > Open inventory…: a fleet window on the inventory chosen.
+    void openInventory();
+    // The editor on one module of a fleet, with the password of its connection.
+    void openFleetModule(const InventoryModule& module, const QString& password);
     void reject();
     void saveSettings();
     void languageChange();
@@ -64,9 +71,14 @@ private:
     // The slot setCommParam of the tool window being opened.
     using SetCommParam = std::function<void(int, runoServis*, QString, QTcpSocket*, QString, int)>;
     void openTool(QDialog& tool, const SetCommParam& setCommParam, bool serialWithAdminPassword);
+    // Runs `tool` on an open connection; `knownPassword`, when given, logs in on TCP without asking.
+    void runTool(Connection& connection, QDialog& tool, const SetCommParam& setCommParam,
+                 bool serialWithAdminPassword, const std::optional<QString>& knownPassword = {});
+    Connection openTcpConnection(const QString& host, quint16 port, const QString& stationName);
+    std::unique_ptr<QSerialPort> openSerialPort(const QString& portDevice, const QString& portBaudrate);
 
     std::unique_ptr<Ui_frmMain> ui;
-    std::unique_ptr<QTcpSocket> socket; // one socket for every GPRS connection of the run
+    std::unique_ptr<QTcpSocket> socket;  // one socket for every GPRS connection of the run
     frmTrafficLog* trafficLog = nullptr; // created when first opened; a child window
     bool notEstablished = false;
 

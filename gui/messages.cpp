@@ -124,7 +124,8 @@ std::optional<QString> askFileName(QWidget* parent, Kind kind, const QString& ca
             *chosenFilter = answer.filter.isEmpty() ? selected : answer.filter;
         return answer.text;
     }
-    const QString chosen = kind == Kind::OpenFile
+    const QString chosen = kind == Kind::OpenFolder ? QFileDialog::getExistingDirectory(parent, caption, dir)
+                           : kind == Kind::OpenFile
                                ? QFileDialog::getOpenFileName(parent, caption, dir, filter, &selected)
                                : QFileDialog::getSaveFileName(parent, caption, dir, filter, &selected);
     if (chosenFilter)
@@ -144,6 +145,10 @@ std::optional<QString> askOpenFileName(QWidget* parent, const QString& caption, 
 std::optional<QString> askSaveFileName(QWidget* parent, const QString& caption, const QString& dir,
                                        const QString& filter, QString* chosenFilter) {
     return askFileName(parent, Kind::SaveFile, caption, dir, filter, chosenFilter);
+}
+
+std::optional<QString> askExistingFolder(QWidget* parent, const QString& caption, const QString& dir) {
+    return askFileName(parent, Kind::OpenFolder, caption, dir, {}, nullptr);
 }
 
 } // namespace messages

@@ -14,7 +14,18 @@ class QWidget;
 
 namespace messages {
 
-enum class Kind { Critical, Warning, Information, Question, About, AboutQt, TextInput, OpenFile, SaveFile };
+enum class Kind {
+    Critical,
+    Warning,
+    Information,
+    Question,
+    About,
+    AboutQt,
+    TextInput,
+    OpenFile,
+    SaveFile,
+    OpenFolder
+};
 
 // What is about to be shown.
 struct Box {
@@ -62,5 +73,7 @@ std::optional<QString> askOpenFileName(QWidget* parent, const QString& caption, 
                                        const QString& filter = {});
 std::optional<QString> askSaveFileName(QWidget* parent, const QString& caption, const QString& dir = {},
                                        const QString& filter = {}, QString* chosenFilter = nullptr);
+// The platform's folder dialog; nothing when the user cancels.
+std::optional<QString> askExistingFolder(QWidget* parent, const QString& caption, const QString& dir = {});
 
 } // namespace messages

@@ -464,6 +464,85 @@
     </message>
 </context>
 <context>
+    <name>FleetTableModel</name>
+    <message>
+        <source>waiting…</source>
+        <translation>čeká…</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>%1 min</source>
+        <translation>%1 min</translation>
+    </message>
+    <message>
+        <source>%1 h</source>
+        <translation>%1 h</translation>
+    </message>
+    <message>
+        <source>%1 d</source>
+        <translation>%1 d</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>ano</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>ne</translation>
+    </message>
+    <message>
+        <source>%1 (expected %2)</source>
+        <translation>%1 (očekávána %2)</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>nezjištěno</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Název</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Adresa</translation>
+    </message>
+    <message>
+        <source>Tags</source>
+        <translation>Štítky</translation>
+    </message>
+    <message>
+        <source>Reachable</source>
+        <translation>Dosažitelný</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation>Model</translation>
+    </message>
+    <message>
+        <source>Firmware</source>
+        <translation>Firmware</translation>
+    </message>
+    <message>
+        <source>EEPROM version</source>
+        <translation>Verze EEPROM</translation>
+    </message>
+    <message>
+        <source>Matches plan</source>
+        <translation>Odpovídá plánu</translation>
+    </message>
+    <message>
+        <source>Last backup</source>
+        <translation>Poslední záloha</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>Výsledek</translation>
+    </message>
+</context>
+<context>
     <name>IoRecord</name>
     <message>
         <source>UTC time</source>
@@ -758,6 +837,25 @@
     <message>
         <source>ostrel gave no reason</source>
         <translation>ostrel neuvedl důvod</translation>
+    </message>
+</context>
+<context>
+    <name>fleetpasswords</name>
+    <message>
+        <source>Module password</source>
+        <translation>Heslo modulu</translation>
+    </message>
+    <message>
+        <source>The environment variable %1 is not set. Enter the password of the modules that name it:</source>
+        <translation>Proměnná prostředí %1 není nastavena. Zadejte heslo modulů, které ji uvádějí:</translation>
+    </message>
+    <message>
+        <source>Keep the password of %1 in the system&apos;s keychain?</source>
+        <translation>Uložit heslo pro %1 do systémové klíčenky?</translation>
+    </message>
+    <message>
+        <source>The password of %1 could not be kept in the keychain.</source>
+        <translation>Heslo pro %1 se nepodařilo uložit do klíčenky.</translation>
     </message>
 </context>
 <context>
@@ -1311,6 +1409,289 @@ Zapsat vybraná nastavení bez zálohy?</translation>
     </message>
 </context>
 <context>
+    <name>frmFleet</name>
+    <message>
+        <source>Fleet – %1</source>
+        <translation>Flotila – %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>Inventory: %1 (%n module(s))</source>
+        <translation>
+            <numerusform>Inventář: %1 (%n modul)</numerusform>
+            <numerusform>Inventář: %1 (%n moduly)</numerusform>
+            <numerusform>Inventář: %1 (%n modulů)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>&amp;Tag:</source>
+        <translation>Ští&amp;tek:</translation>
+    </message>
+    <message>
+        <source>Fi&amp;lter:</source>
+        <translation>&amp;Filtr:</translation>
+    </message>
+    <message>
+        <source>name, address, model or result</source>
+        <translation>název, adresa, model nebo výsledek</translation>
+    </message>
+    <message>
+        <source>&amp;Planned changes (dry run of Apply):</source>
+        <translation>Plá&amp;nované změny (zkouška před zápisem):</translation>
+    </message>
+    <message>
+        <source>Module / setting</source>
+        <translation>Modul / nastavení</translation>
+    </message>
+    <message>
+        <source>Key</source>
+        <translation>Klíč</translation>
+    </message>
+    <message>
+        <source>In the module</source>
+        <translation>V modulu</translation>
+    </message>
+    <message>
+        <source>Planned</source>
+        <translation>Plánováno</translation>
+    </message>
+    <message>
+        <source>&amp;Status</source>
+        <translation>&amp;Stav</translation>
+    </message>
+    <message>
+        <source>&amp;Back up</source>
+        <translation>&amp;Zálohovat</translation>
+    </message>
+    <message>
+        <source>&amp;Apply…</source>
+        <translation>&amp;Použít…</translation>
+    </message>
+    <message>
+        <source>&amp;Open</source>
+        <translation>&amp;Otevřít</translation>
+    </message>
+    <message>
+        <source>Backup fol&amp;der…</source>
+        <translation>Složka zá&amp;loh…</translation>
+    </message>
+    <message>
+        <source>No backup folder chosen yet.</source>
+        <translation>Složka záloh zatím není zvolena.</translation>
+    </message>
+    <message>
+        <source>&amp;Modules at once:</source>
+        <translation>&amp;Modulů současně:</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>Z&amp;rušit</translation>
+    </message>
+    <message>
+        <source>Clos&amp;e</source>
+        <translation>Za&amp;vřít</translation>
+    </message>
+    <message>
+        <source>All tags</source>
+        <translation>Všechny štítky</translation>
+    </message>
+    <message>
+        <source>Tag</source>
+        <translation>Štítek</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>Filtr</translation>
+    </message>
+    <message>
+        <source>Modules</source>
+        <translation>Moduly</translation>
+    </message>
+    <message>
+        <source>Planned changes</source>
+        <translation>Plánované změny</translation>
+    </message>
+    <message>
+        <source>Modules at once</source>
+        <translation>Modulů současně</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>Průběh</translation>
+    </message>
+    <message>
+        <source>Read the status of the selected modules</source>
+        <translation>Přečíst stav vybraných modulů</translation>
+    </message>
+    <message>
+        <source>Save the image and the text of the selected modules in the backup folder</source>
+        <translation>Uložit obraz a text vybraných modulů do složky záloh</translation>
+    </message>
+    <message>
+        <source>Show what the plan changes in the selected modules, then write it</source>
+        <translation>Ukázat, co plán ve vybraných modulech změní, a pak jej zapsat</translation>
+    </message>
+    <message>
+        <source>Open the editor on the selected module</source>
+        <translation>Otevřít editor na vybraném modulu</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n module(s) selected</source>
+        <translation>
+            <numerusform>vybráno %1 z %n modulu</numerusform>
+            <numerusform>vybráno %1 ze %n modulů</numerusform>
+            <numerusform>vybráno %1 z %n modulů</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Backup folder of the fleet</source>
+        <translation>Složka záloh flotily</translation>
+    </message>
+    <message>
+        <source>The backup folder cannot be used.</source>
+        <translation>Složku záloh nelze použít.</translation>
+    </message>
+    <message>
+        <source>The selected modules cannot be written.</source>
+        <translation>Vybrané moduly nelze zapsat.</translation>
+    </message>
+    <message>
+        <source>These modules have no template, so there is nothing to apply: %1. Give template in the module or in [defaults] of the inventory.</source>
+        <translation>Tyto moduly nemají šablonu, takže není co použít: %1. Uveďte template u modulu nebo v [defaults] inventáře.</translation>
+    </message>
+    <message>
+        <source>The state file %1 is a symbolic link; it is not written through.</source>
+        <translation>Stavový soubor %1 je symbolický odkaz; přes něj se nezapisuje.</translation>
+    </message>
+    <message>
+        <source>no password: set the environment variable %1 or enter its password</source>
+        <translation>chybí heslo: nastavte proměnnou prostředí %1 nebo zadejte její heslo</translation>
+    </message>
+    <message>
+        <source>failed: %1</source>
+        <translation>selhalo: %1</translation>
+    </message>
+    <message>
+        <source>Reading the status</source>
+        <translation>Čtení stavu</translation>
+    </message>
+    <message>
+        <source>Backing up</source>
+        <translation>Zálohování</translation>
+    </message>
+    <message>
+        <source>Comparing with the plan</source>
+        <translation>Porovnání s plánem</translation>
+    </message>
+    <message>
+        <source>Writing the plan</source>
+        <translation>Zápis plánu</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n module(s)…</source>
+        <translation>
+            <numerusform>%1 – %n modul…</numerusform>
+            <numerusform>%1 – %n moduly…</numerusform>
+            <numerusform>%1 – %n modulů…</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The inventory&apos;s plans cannot be used.</source>
+        <translation>Plány inventáře nelze použít.</translation>
+    </message>
+    <message>
+        <source>status read</source>
+        <translation>stav přečten</translation>
+    </message>
+    <message>
+        <source>status read; holds its plan</source>
+        <translation>stav přečten; odpovídá plánu</translation>
+    </message>
+    <message>
+        <source>status read; differs from its plan</source>
+        <translation>stav přečten; liší se od plánu</translation>
+    </message>
+    <message>
+        <source>backed up (first backup)</source>
+        <translation>zálohováno (první záloha)</translation>
+    </message>
+    <message>
+        <source>backed up (the image changed)</source>
+        <translation>zálohováno (obraz se změnil)</translation>
+    </message>
+    <message>
+        <source>backed up (unchanged since the last backup)</source>
+        <translation>zálohováno (beze změny od poslední zálohy)</translation>
+    </message>
+    <message>
+        <source>backed up (%1)</source>
+        <translation>zálohováno (%1)</translation>
+    </message>
+    <message>
+        <source>up to date</source>
+        <translation>aktuální</translation>
+    </message>
+    <message numerus="yes">
+        <source>would change %n setting(s)</source>
+        <translation>
+            <numerusform>změnilo by se %n nastavení</numerusform>
+            <numerusform>změnila by se %n nastavení</numerusform>
+            <numerusform>změnilo by se %n nastavení</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n setting(s)</source>
+        <translation>
+            <numerusform>%n nastavení</numerusform>
+            <numerusform>%n nastavení</numerusform>
+            <numerusform>%n nastavení</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>(none)</source>
+        <translation>(žádné)</translation>
+    </message>
+    <message>
+        <source>%1 done, %2 failed</source>
+        <translation>hotovo %1, selhalo %2</translation>
+    </message>
+    <message>
+        <source>Cancelled after the modules in flight: %1</source>
+        <translation>Zrušeno po dokončení rozpracovaných modulů: %1</translation>
+    </message>
+    <message>
+        <source>No module needs a change: every module that answered holds its plan.</source>
+        <translation>Žádný modul nepotřebuje změnu: každý modul, který odpověděl, odpovídá svému plánu.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Write the planned changes into %n module(s)? Each is backed up first and read back after the write.</source>
+        <translation>
+            <numerusform>Zapsat plánované změny do %n modulu? Každý se nejdřív zazálohuje a po zápisu se přečte zpět.</numerusform>
+            <numerusform>Zapsat plánované změny do %n modulů? Každý se nejdřív zazálohuje a po zápisu se přečte zpět.</numerusform>
+            <numerusform>Zapsat plánované změny do %n modulů? Každý se nejdřív zazálohuje a po zápisu se přečte zpět.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>not written (declined); %1</source>
+        <translation>nezapsáno (odmítnuto); %1</translation>
+    </message>
+    <message>
+        <source>Cancelling: the modules in flight finish…</source>
+        <translation>Ruší se: rozpracované moduly se dokončují…</translation>
+    </message>
+    <message>
+        <source>Modules are being worked on. Stop after the modules in flight and close the window?</source>
+        <translation>Na modulech se pracuje. Zastavit po dokončení rozpracovaných modulů a zavřít okno?</translation>
+    </message>
+    <message>
+        <source>not started: the inventory&apos;s plans cannot be used</source>
+        <translation>nezahájeno: plány inventáře nelze použít</translation>
+    </message>
+    <message>
+        <source>not started (cancelled)</source>
+        <translation>nezahájeno (zrušeno)</translation>
+    </message>
+</context>
+<context>
     <name>frmHistory</name>
     <message>
         <source>The module did not answer in time. Check the connection and try again.</source>
@@ -1794,6 +2175,26 @@ To, co modul obsahuje nyní, se nejprve uloží jako záloha; potom se záloha z
     <message>
         <source>&amp;Preferences</source>
         <translation>&amp;Předvolby</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>S&amp;oubor</translation>
+    </message>
+    <message>
+        <source>Open &amp;inventory…</source>
+        <translation>Otevřít &amp;inventář…</translation>
+    </message>
+    <message>
+        <source>Open inventory</source>
+        <translation>Otevřít inventář</translation>
+    </message>
+    <message>
+        <source>Inventories (*.toml);;All files (*)</source>
+        <translation>Inventáře (*.toml);;Všechny soubory (*)</translation>
+    </message>
+    <message>
+        <source>The inventory cannot be opened.</source>
+        <translation>Inventář nelze otevřít.</translation>
     </message>
 </context>
 <context>

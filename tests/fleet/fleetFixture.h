@@ -55,7 +55,7 @@ struct FleetModule {
     QString extra; // more lines of the module's table
 };
 
-QString inventoryText(const QList<FleetModule>& modules) {
+[[maybe_unused]] QString inventoryText(const QList<FleetModule>& modules) {
     QString text = QStringLiteral("[defaults]\npassword_env = \"%1\"\ntemplate = \"boiler.txt\"\n")
                        .arg(PasswordVariable);
     for (const FleetModule& module : modules)
@@ -66,7 +66,8 @@ QString inventoryText(const QList<FleetModule>& modules) {
     return text;
 }
 
-ToolRun fleet(const QStringList& arguments, const QProcessEnvironment& extra = QProcessEnvironment()) {
+[[maybe_unused]] ToolRun fleet(const QStringList& arguments,
+                               const QProcessEnvironment& extra = QProcessEnvironment()) {
     QProcessEnvironment environment;
     environment.insert(PasswordVariable, QStringLiteral("admin"));
     environment.insert(QStringLiteral("RUNO_WRONG_PASSWORD"), QStringLiteral("nimda"));
@@ -75,7 +76,7 @@ ToolRun fleet(const QStringList& arguments, const QProcessEnvironment& extra = Q
 }
 
 // name -> result column of the summary table.
-QHash<QString, QString> results(const QString& out) {
+[[maybe_unused]] QHash<QString, QString> results(const QString& out) {
     QHash<QString, QString> table;
     static const QRegularExpression row(QStringLiteral("^(\\S+)  +(\\S+(?: \\S+)*?)(?:  +.*)?$"));
     for (const QString& line : out.split('\n', Qt::SkipEmptyParts)) {

@@ -53,7 +53,7 @@ namespace {
 // Text questions and file dialogs: left unanswered, the user cancels them.
 bool isQuestion(const messages::Box& box) {
     return box.kind == messages::Kind::TextInput || box.kind == messages::Kind::OpenFile ||
-           box.kind == messages::Kind::SaveFile;
+           box.kind == messages::Kind::SaveFile || box.kind == messages::Kind::OpenFolder;
 }
 
 } // namespace
