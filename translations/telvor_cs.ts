@@ -1897,7 +1897,7 @@ Zapsat vybraná nastavení bez zálohy?</translation>
     </message>
     <message>
         <source>&amp;File</source>
-        <translation>&amp;Soubor</translation>
+        <translation>S&amp;oubor</translation>
     </message>
     <message>
         <source>Open &amp;inventory…</source>
