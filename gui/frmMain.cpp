@@ -3,6 +3,7 @@
 #include "editor/frmProject.h"
 #include "emulation/frmEmulation.h"
 #include "fleet/frmFleet.h"
+#include "fleet/frmHistory.h"
 #include "frmSettings.h"
 #include "inventory.h"
 #include "linkTraffic.h"
@@ -149,11 +150,11 @@ void frmMain::openInventory() {
     // Gone once closed; closing waits for the modules in flight, so no work outlives it.
     connect(fleet, &QDialog::finished, fleet, &QObject::deleteLater);
     connect(fleet, &frmFleet::editorRequested, this, &frmMain::openFleetModule);
+    connect(fleet, &frmFleet::historyRequested, this, &frmMain::openFleetHistory);
     fleet->show();
 }
 
-void frmMain::openFleetModule(const InventoryModule& module, const QString& password) {
-    frmProject tool;
+frmMain::Connection frmMain::openFleetConnection(const InventoryModule& module) {
     Connection connection;
     if (module.tcp) {
         connection = openTcpConnection(module.host, module.port, module.name);
@@ -162,8 +163,23 @@ void frmMain::openFleetModule(const InventoryModule& module, const QString& pass
         QIODevice* opened = port.get();
         connection = {ProtocolSerial, opened, std::move(port), module.name};
     }
+    return connection;
+}
+
+void frmMain::openFleetModule(const InventoryModule& module, const QString& password) {
+    frmProject tool;
+    Connection connection = openFleetConnection(module);
     runTool(
         connection, tool, [&tool](auto... handOver) { tool.setCommParam(handOver...); }, false, password);
+}
+
+void frmMain::openFleetHistory(const InventoryModule& module, const QString& password,
+                               const backupHistory::Folders& folders) {
+    frmHistory history(module.name, QString(), folders, ToolHandOver{}, {}, this);
+    Connection connection = openFleetConnection(module);
+    runTool(
+        connection, history, [&history](auto... handOver) { history.setCommParam(handOver...); }, false,
+        password);
 }
 
 void frmMain::openTrafficLog() {

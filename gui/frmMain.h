@@ -18,6 +18,9 @@ class Ui_frmMain;
 class frmFleet;
 class frmTrafficLog;
 class runoServis;
+namespace backupHistory {
+struct Folders;
+}
 struct InventoryModule;
 
 class frmMain : public QMainWindow {
@@ -47,6 +50,9 @@ public slots:
     void openInventory();
     // The editor on one module of a fleet, with the password of its connection.
     void openFleetModule(const InventoryModule& module, const QString& password);
+    // The history of a fleet module, connected to it for comparing and restoring.
+    void openFleetHistory(const InventoryModule& module, const QString& password,
+                          const backupHistory::Folders& folders);
     void reject();
     void saveSettings();
     void languageChange();
@@ -76,6 +82,8 @@ private:
                  bool serialWithAdminPassword, const std::optional<QString>& knownPassword = {});
     Connection openTcpConnection(const QString& host, quint16 port, const QString& stationName);
     std::unique_ptr<QSerialPort> openSerialPort(const QString& portDevice, const QString& portBaudrate);
+    // The device of a fleet module's address (not logged in yet).
+    Connection openFleetConnection(const InventoryModule& module);
 
     std::unique_ptr<Ui_frmMain> ui;
     std::unique_ptr<QTcpSocket> socket;  // one socket for every GPRS connection of the run

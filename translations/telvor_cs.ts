@@ -1690,6 +1690,14 @@ Zapsat vybraná nastavení bez zálohy?</translation>
         <source>not started (cancelled)</source>
         <translation>nezahájeno (zrušeno)</translation>
     </message>
+    <message>
+        <source>&amp;History…</source>
+        <translation>&amp;Historie…</translation>
+    </message>
+    <message>
+        <source>The backups of the selected module, to compare or restore</source>
+        <translation>Zálohy vybraného modulu k porovnání nebo obnovení</translation>
+    </message>
 </context>
 <context>
     <name>frmHistory</name>

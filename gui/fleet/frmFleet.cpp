@@ -153,6 +153,8 @@ void frmFleet::buildWindow() {
     applyButton->setObjectName(QStringLiteral("btnApply"));
     openButton = new QPushButton(this);
     openButton->setObjectName(QStringLiteral("btnOpen"));
+    historyButton = new QPushButton(this);
+    historyButton->setObjectName(QStringLiteral("btnHistory"));
     folderButton = new QPushButton(this);
     folderButton->setObjectName(QStringLiteral("btnBackupFolder"));
     folderLabel = new QLabel(this);
@@ -174,8 +176,8 @@ void frmFleet::buildWindow() {
     activityLabel = new QLabel(this);
     activityLabel->setObjectName(QStringLiteral("activity"));
     activityLabel->setTextFormat(Qt::PlainText);
-    for (QPushButton* button :
-         {statusButton, backupButton, applyButton, openButton, folderButton, cancelButton, closeButton})
+    for (QPushButton* button : {statusButton, backupButton, applyButton, openButton, historyButton,
+                                folderButton, cancelButton, closeButton})
         button->setAutoDefault(false);
 
     auto* top = new QHBoxLayout;
@@ -191,6 +193,7 @@ void frmFleet::buildWindow() {
     actions->addWidget(backupButton);
     actions->addWidget(applyButton);
     actions->addWidget(openButton);
+    actions->addWidget(historyButton);
     actions->addSpacing(12);
     actions->addWidget(jobsLabel);
     actions->addWidget(jobsChoice);
@@ -219,7 +222,8 @@ void frmFleet::buildWindow() {
     setTabOrder(statusButton, backupButton);
     setTabOrder(backupButton, applyButton);
     setTabOrder(applyButton, openButton);
-    setTabOrder(openButton, jobsChoice);
+    setTabOrder(openButton, historyButton);
+    setTabOrder(historyButton, jobsChoice);
     setTabOrder(jobsChoice, folderButton);
     setTabOrder(folderButton, cancelButton);
     setTabOrder(cancelButton, closeButton);
@@ -240,6 +244,7 @@ void frmFleet::buildWindow() {
     connect(backupButton, &QPushButton::clicked, this, &frmFleet::backup);
     connect(applyButton, &QPushButton::clicked, this, &frmFleet::apply);
     connect(openButton, &QPushButton::clicked, this, &frmFleet::open);
+    connect(historyButton, &QPushButton::clicked, this, &frmFleet::requestHistory);
     connect(folderButton, &QPushButton::clicked, this, &frmFleet::chooseBackupFolder);
     connect(cancelButton, &QPushButton::clicked, this, &frmFleet::cancel);
     connect(closeButton, &QPushButton::clicked, this, &frmFleet::reject);
@@ -258,6 +263,7 @@ void frmFleet::retranslate() {
     backupButton->setText(tr("&Back up"));
     applyButton->setText(tr("&Apply…"));
     openButton->setText(tr("&Open"));
+    historyButton->setText(tr("&History…"));
     folderButton->setText(tr("Backup fol&der…"));
     folderLabel->setText(backupFolder.isEmpty() ? tr("No backup folder chosen yet.")
                                                 : QDir::toNativeSeparators(backupFolder));
@@ -289,6 +295,7 @@ void frmFleet::retranslate() {
     backupButton->setToolTip(tr("Save the image and the text of the selected modules in the backup folder"));
     applyButton->setToolTip(tr("Show what the plan changes in the selected modules, then write it"));
     openButton->setToolTip(tr("Open the editor on the selected module"));
+    historyButton->setToolTip(tr("The backups of the selected module, to compare or restore"));
     updateControls();
 }
 
@@ -339,6 +346,7 @@ void frmFleet::updateControls() {
     for (QPushButton* button : {statusButton, backupButton, applyButton})
         button->setEnabled(idle && selected > 0);
     openButton->setEnabled(idle && selected == 1);
+    historyButton->setEnabled(idle && selected == 1);
     folderButton->setEnabled(idle);
     jobsChoice->setEnabled(idle);
     cancelButton->setEnabled(isBusy() && !job->cancelled);
@@ -371,10 +379,20 @@ void frmFleet::open() {
 
 void frmFleet::requestHistory() {
     const QList<int> rows = selectedRows();
-    if (rows.size() != 1)
+    if (rows.size() != 1 || isBusy())
         return;
     const InventoryModule& module = model->modules()[rows.first()];
-    emit historyRequested(module.name, module.address);
+    if (!fleetpasswords::complete(this, {module}, passwords).isEmpty())
+        return;
+    // Where this module's backups are: the fleet's backup folder, the backups that Apply keeps
+    // beside the inventory's state file, and those of Telvor's own writes.
+    backupHistory::Folders folders;
+    folders.backupFolders << backupHistory::backupFolderOf(QFileInfo(inventory.path).absolutePath())
+                          << backupHistory::backupFolderOf(QDir::currentPath());
+    folders.backupFolders.removeDuplicates();
+    if (!backupFolder.isEmpty())
+        folders.fleetBackups << backupFolder;
+    emit historyRequested(module, module.tcp ? passwords.value(module.passwordEnv) : QString(), folders);
 }
 
 bool frmFleet::ensureBackupFolder() {

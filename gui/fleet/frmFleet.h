@@ -5,6 +5,7 @@
 // a thread of its own (the library's worker pool under it); each module's report comes back to
 // this window by a queued call, so the window stays responsive while 200 modules answer.
 
+#include "backupHistory.h"
 #include "fleet/fleetTable.h"
 #include "fleetLink.h"
 #include "fleetWork.h"
@@ -71,8 +72,10 @@ public slots:
 signals:
     // The editor on a module, with the password of its connection (empty on a serial line).
     void editorRequested(const InventoryModule& module, const QString& password);
-    // The backups of a module (its name and address, as the backups record them).
-    void historyRequested(const QString& name, const QString& address);
+    // The backups of a module in `folders`, with the password of its connection (empty on a
+    // serial line) for comparing them with the module and restoring one.
+    void historyRequested(const InventoryModule& module, const QString& password,
+                          const backupHistory::Folders& folders);
     // A piece of work has ended (every module in flight finished).
     void workFinished(frmFleet::Action action);
 
@@ -118,6 +121,7 @@ private:
     QPushButton* backupButton = nullptr;
     QPushButton* applyButton = nullptr;
     QPushButton* openButton = nullptr;
+    QPushButton* historyButton = nullptr;
     QPushButton* folderButton = nullptr;
     QLabel* folderLabel = nullptr;
     QLabel* jobsLabel = nullptr;
@@ -138,3 +142,4 @@ private:
 };
 
 Q_DECLARE_METATYPE(InventoryModule)
+Q_DECLARE_METATYPE(backupHistory::Folders)

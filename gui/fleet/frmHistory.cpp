@@ -66,6 +66,12 @@ frmHistory::~frmHistory() {
     history.cancel();
 }
 
+void frmHistory::setCommParam(int protocol, runoServis* link, const QString& stationName, QTcpSocket* sock,
+                              const QString& password, int level) {
+    if (ownSession && link)
+        ownSession->attach(ToolHandOver{protocol, link, stationName, sock, password, level});
+}
+
 void frmHistory::build() {
     setObjectName(QStringLiteral("frmHistory"));
     for (const CompareTab& tab : std::as_const(tabs))

@@ -33,8 +33,10 @@
 class ConfigurationModel;
 class QLabel;
 class QProgressBar;
+class QTcpSocket;
 class QPushButton;
 class QTreeWidget;
+class runoServis;
 
 class frmHistory : public QDialog {
     Q_OBJECT
@@ -55,6 +57,11 @@ public:
     frmHistory(const QString& station, const QString& moduleModel, const backupHistory::Folders& folders,
                const ToolHandOver& connection, const QList<CompareTab>& tabs = {}, QWidget* parent = nullptr);
     ~frmHistory() override;
+
+    // Opened from another window without a connection: the main window hands one over as it does
+    // to every tool window (its setCommParam), before the window is shown.
+    void setCommParam(int protocol, runoServis* link, const QString& stationName, QTcpSocket* sock,
+                      const QString& password, int level);
 
     // Lists the folders again and decodes the backups; `listed` follows once all are decoded.
     void reload();

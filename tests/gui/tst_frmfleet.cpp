@@ -354,13 +354,17 @@ void tst_frmfleet::openHandsOverTheModuleAndItsPassword() {
     QCOMPARE(editor[1][1].toString(), QStringLiteral("admin"));
     QCOMPARE(boxes->questions().size(), 1);
 
-    // The history of the selected module is asked for by its name and address.
+    // The history of the selected module is asked for with its password and the folders where
+    // its backups are: beside the inventory (Apply's), Telvor's own, and the fleet's backup folder.
     QSignalSpy history(window.get(), &frmFleet::historyRequested);
     window->requestHistory();
     QCOMPARE(history.size(), 1);
-    QCOMPARE(history[0][0].toString(), QStringLiteral("boiler-00"));
-    QCOMPARE(history[0][1].toString(),
-             window->table()->modules()[rowOf(*window->table(), "boiler-00")].address);
+    QCOMPARE(history[0][0].value<InventoryModule>().name, QStringLiteral("boiler-00"));
+    QCOMPARE(history[0][1].toString(), QStringLiteral("admin"));
+    const auto folders = history[0][2].value<backupHistory::Folders>();
+    QVERIFY2(folders.backupFolders.contains(backupHistory::backupFolderOf(dir->path())),
+             qPrintable(folders.backupFolders.join('|')));
+    QCOMPARE(boxes->questions().size(), 1); // the password is not asked again
 }
 
 void tst_frmfleet::refusedPlansStartNothing() {
