@@ -107,6 +107,8 @@ public:
     bool isRunning() const;
 
     const QList<backupHistory::Entry>& entries() const { return list; }
+    // The settings of a decoded entry (empty until it is decoded or when it failed).
+    QList<configtext::Section> sectionsOf(int index) const { return sections.value(index); }
     // The number of entries whose changes are known.
     int done() const { return ready; }
 

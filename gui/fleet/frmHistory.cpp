@@ -465,6 +465,11 @@ bool frmHistory::restore() {
         return false;
     restoring = true;
     restoredFrom = entry.backup.path;
+    restoredVersion = entry.backup.version;
+    restoredValues.clear();
+    for (const configtext::Section& section : history.sectionsOf(index))
+        if (section.key != QLatin1String("version"))
+            restoredValues.insert(section.key, section.values);
     updateButtons();
     // The module's version now: an image of another version would be read by the module as
     // another layout.
@@ -506,6 +511,8 @@ void frmHistory::showRestored(const WriteOutcome& outcome) {
     QString text;
     switch (outcome.kind) {
     case WriteOutcome::Kind::Verified:
+        // The editor's changes count against what the module holds now, as after its own write.
+        model->moduleNowHolds(restoredVersion, restoredValues);
         text = tr("The module holds the backup %1 again: written and read back equal.").arg(from);
         break;
     case WriteOutcome::Kind::NotVerified:

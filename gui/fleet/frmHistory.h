@@ -17,7 +17,8 @@
 //   link's notices come to it, and the link's receiver is left empty when it closes, so the
 //   caller sets its own again.
 // The backup kept before a restore goes to "backups" of the working folder, as every write of
-// Telvor does.
+// Telvor does. Once a restore is verified, the model's module base takes the backup's settings, so
+// that the editor's changes count against what the module holds now.
 
 #include "backupHistory.h"
 #include "compare/compareLayout.h"
@@ -121,6 +122,9 @@ private:
     std::unique_ptr<LinkLoan> loan;
     bool restoring = false;
     QString restoredFrom;
+    // The restored backup's settings: what the module holds once the restore is verified.
+    QString restoredVersion;
+    QHash<QString, QStringList> restoredValues;
 
     BackupHistory history;
     QList<backupHistory::Skipped> skipped;

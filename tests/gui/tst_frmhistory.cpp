@@ -132,6 +132,13 @@ void tst_frmhistory::writtenThreeTimesThenRestored() {
     QVERIFY(write(withValues(pump, {{"phone0", "+420601000002"}, {"di_text_0_0", "Pumpe aus"}})));
     QVERIFY(write(withValues(pump, {{"di_text_0_0", "Pumpe an"}, {"di_lock_const_0", "7"}})));
     const QByteArray third = fileBytes(benchImage);
+    // The editor has read the module: its changes count against what the module holds.
+    QSignalSpy read(editor.get(), &frmProject::codecRunHandled);
+    editor->ReadEEPROM_runo();
+    QVERIFY(read.wait(WaitMs) && read.first().first().toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(editor->moduleSession().isIdle(), WaitMs);
+    QCOMPARE(editor->configuration().base().values.value("di_text_0_0"), QStringList{"Pumpe an"});
+    QCOMPARE(editor->configuration().changeCount(), 0);
 
     frmHistory* window = openHistory();
     QVERIFY(window);
@@ -188,6 +195,9 @@ void tst_frmhistory::writtenThreeTimesThenRestored() {
     QCOMPARE(boxes->boxes.size(), 3); // the question, the wait, the result
     QCOMPARE(boxes->boxes[0].kind, messages::Kind::Question);
     QVERIFY(boxes->boxes[2].text.startsWith("The module holds the backup Pump_3-Runo_bench-2.2-"));
+    // The editor's form (the third write) now differs from what the module holds (the oldest).
+    QVERIFY(editor->configuration().base().values.value("di_text_0_0") != QStringList{"Pumpe an"});
+    QVERIFY(editor->configuration().changeCount() > 0);
 
     // What the module held before is the newest backup now.
     if (window->isDecoding()) {
