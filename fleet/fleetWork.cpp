@@ -283,4 +283,14 @@ std::optional<qint64> backupAge(const QString& dir, const QString& name) {
     return image.lastModified().secsTo(QDateTime::currentDateTime());
 }
 
+RoundedAge roundedAge(qint64 seconds) {
+    if (seconds < 120)
+        return {seconds, RoundedAge::Unit::Seconds};
+    if (seconds < 2 * 3600)
+        return {seconds / 60, RoundedAge::Unit::Minutes};
+    if (seconds < 2 * 86400)
+        return {seconds / 3600, RoundedAge::Unit::Hours};
+    return {seconds / 86400, RoundedAge::Unit::Days};
+}
+
 } // namespace fleet

@@ -94,4 +94,13 @@ QHash<QString, QString> environmentPasswords(const QList<InventoryModule>& modul
 QString backupImagePath(const QString& dir, const QString& name);
 std::optional<qint64> backupAge(const QString& dir, const QString& name);
 
+// An age as a person reads it: seconds up to 2 minutes, minutes up to 2 hours, hours up to 2 days,
+// then days (whole units, rounded down).
+struct RoundedAge {
+    enum class Unit { Seconds, Minutes, Hours, Days };
+    qint64 count = 0;
+    Unit unit = Unit::Seconds;
+};
+RoundedAge roundedAge(qint64 seconds);
+
 } // namespace fleet

@@ -217,13 +217,18 @@ QList<QStringList> terminalSafeRows(const QList<QStringList>& rows) {
 }
 
 QString age(qint64 seconds) {
-    if (seconds < 120)
-        return QStringLiteral("%1 s").arg(seconds);
-    if (seconds < 2 * 3600)
-        return QStringLiteral("%1 min").arg(seconds / 60);
-    if (seconds < 2 * 86400)
-        return QStringLiteral("%1 h").arg(seconds / 3600);
-    return QStringLiteral("%1 d").arg(seconds / 86400);
+    const fleet::RoundedAge rounded = fleet::roundedAge(seconds);
+    switch (rounded.unit) {
+    case fleet::RoundedAge::Unit::Seconds:
+        return QStringLiteral("%1 s").arg(rounded.count);
+    case fleet::RoundedAge::Unit::Minutes:
+        return QStringLiteral("%1 min").arg(rounded.count);
+    case fleet::RoundedAge::Unit::Hours:
+        return QStringLiteral("%1 h").arg(rounded.count);
+    case fleet::RoundedAge::Unit::Days:
+        break;
+    }
+    return QStringLiteral("%1 d").arg(rounded.count);
 }
 
 // On a terminal, a progress line that counts done, failed and remaining modules.

@@ -77,13 +77,18 @@ int FleetTableModel::columnCount(const QModelIndex& parent) const {
 }
 
 QString FleetTableModel::ageText(qint64 seconds) {
-    if (seconds < 120)
-        return tr("%1 s").arg(seconds);
-    if (seconds < 2 * 3600)
-        return tr("%1 min").arg(seconds / 60);
-    if (seconds < 2 * 86400)
-        return tr("%1 h").arg(seconds / 3600);
-    return tr("%1 d").arg(seconds / 86400);
+    const fleet::RoundedAge rounded = fleet::roundedAge(seconds);
+    switch (rounded.unit) {
+    case fleet::RoundedAge::Unit::Seconds:
+        return tr("%1 s").arg(rounded.count);
+    case fleet::RoundedAge::Unit::Minutes:
+        return tr("%1 min").arg(rounded.count);
+    case fleet::RoundedAge::Unit::Hours:
+        return tr("%1 h").arg(rounded.count);
+    case fleet::RoundedAge::Unit::Days:
+        break;
+    }
+    return tr("%1 d").arg(rounded.count);
 }
 
 QString FleetTableModel::text(int row, int column) const {
